@@ -1,0 +1,45 @@
+#ifndef COINS_GAME_CONSOLE_INPUT_H
+#define COINS_GAME_CONSOLE_INPUT_H
+
+#include <cstdint>
+#include <iostream>
+
+// Every read from standard input goes through these helpers, so the two ways
+// a read can fail are handled in one place:
+// - At the end of input, one line end is written and the helper returns
+//   false; the caller then returns at once, writing nothing more, and so does
+//   every caller above it, up to the command loop.
+// - Text that is not a number where one is asked for is discarded up to the
+//   end of its line and read as a number that every rule refuses.
+
+// Reads the next character that is not white space.
+[[nodiscard]] bool readKey(char& key);
+
+// Reads a signed 32-bit decimal number.
+[[nodiscard]] bool readNumber(std::int32_t& number);
+
+// True once a read has met the end of input.
+[[nodiscard]] bool inputHasEnded();
+
+// Writes the refusal of a number and asks for another one.
+void writeRefusal(const char* refusal, const char* retryPrompt);
+
+// Writes the prompt and reads numbers until one is accepted; each refused
+// number is answered with the refusal and the retry prompt.
+template <typename IsAccepted>
+[[nodiscard]] bool askForNumber(const char* prompt, const char* retryPrompt, const char* refusal,
+                                IsAccepted isAccepted, std::int32_t& number) {
+  std::cout << prompt;
+  if (!readNumber(number)) {
+    return false;
+  }
+  while (!isAccepted(number)) {
+    writeRefusal(refusal, retryPrompt);
+    if (!readNumber(number)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+#endif

@@ -1,0 +1,281 @@
+// Whole sessions: the built program is run with piped standard input and its
+// standard output is compared byte for byte with transcripts written by hand.
+// Piped input is not echoed, so a prompt is followed directly by whatever
+// the program writes next.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "run_coins.h"
+
+namespace {
+
+std::string menu(int coins, int maxTake, char endRule, char firstMover) {
+  return std::string("\n") +
+         "Ordinary Version:   Key commands : n,m, w,l, c,u, p, q:\n"
+         "\n"
+         "*************** About coins ********************************\n"
+         "n: set the NUMBER of coins in the BEGIINING of the game\n"
+         "m: set the MAXIMUM number of coins allowed to take each time\n"
+         "**************  About the end game *************************\n"
+         "w: WIN the game when taking the last coin\n"
+         "l: LOSE the game when taking the last coin\n"
+         "**************  About the first move ***********************\n"
+         "c: COMPUTER makes the first move\n"
+         "u: USER makes the first move\n"
+         "\n"
+         "**************  Play the game or Quit **********************\n"
+         "p: PLAY the game according to the current setting\n"
+         "q: QUIT the program\n"
+         "\n"
+         "*************** Current Setting ****************************\n"
+         "n=" +
+         std::to_string(coins) +
+         ": Number of conins in the beginning\n"
+         "m=" +
+         std::to_string(maxTake) + ": Maximum number of coins allowed each time: \n" +
+         (endRule == 'W' ? "WINNER: the player who takes the last coin\n"
+                         : "LOSER: the player who takes the last coin\n") +
+         (firstMover == 'U' ? "USER to make the first move \n"
+                            : "COMPUTER to make the first move \n") +
+         "************************************************************\n"
+         "\n";
+}
+
+const std::string kDefaultMenu = menu(12, 3, 'W', 'U');
+
+const std::string kCoinPrompt = "How many coins in the beginning do you want?";
+const std::string kCoinRefusal =
+    "\n!!! No way !!! At least one or more coins must be there.\n"
+    "Try it again, please.\n\n";
+const std::string kMaxPrompt = "What is the maximum number of coins allowed to take on each turn?";
+const std::string kMaxRefusal =
+    "\n!!! No way !!! At least one or more coins must be taken\n"
+    "Try it again, please.\n\n";
+
+const std::string kBanner = "\n*****************************************\n";
+const std::string kUserPrompt = "User's turn: How many coins do you want to take?";
+const std::string kRuleViolation =
+    "\nComputer's comments: Rule violation !!! Not a valid move.\n"
+    "Try it again, please.\n\n";
+const std::string kWinningComment = "\nI see I can win in one move!\n";
+const std::string kRandomComment =
+    "\nI am a computer that acts like an ordinary person.\n"
+    "I could not win in one move.\n"
+    "So let me make a random move.\n";
+
+const std::string kUserWinsByLastCoin =
+    "\n\nComputer's comments: You just took the last coin\n"
+    "What a great player you are! You won.\n"
+    "Press c to continue. ";
+const std::string kUserLosesByLastCoin =
+    "\n\nComputer's comments: You just took the last coin\n"
+    "You lost. But we have played a good game! \n"
+    "Press c to continue. ";
+const std::string kComputerWinsByLastCoin =
+    "\n\nComputer's comments: I just took the last coin\n"
+    "You lost. But we have played a good game! \n"
+    "Enter c to continue. ";
+const std::string kComputerLosesByLastCoin =
+    "\n\nComputer's comments: I just took the last coin\n"
+    "What a great player you are! You won.\n"
+    "Enter c to continue. ";
+
+struct Session {
+  const char* name;
+  std::string input;
+  std::string output;
+};
+
+void expectSessions(const std::vector<Session>& sessions) {
+  for (const Session& session : sessions) {
+    SCOPED_TRACE(session.name);
+    const CoinsRun run = runCoins(session.input);
+    EXPECT_EQ(run.output, session.output);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, 0);
+  }
+}
+
+TEST(Transcript, SampleGameWithoutTheEcho) {
+  expectSessions(
+      {{"sample", "n\n4\np\n5\n3\nc\nq\n",
+        kDefaultMenu + kCoinPrompt + menu(4, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+            kRuleViolation + kUserPrompt + "You took 3 coins from 4 coins; now 1 coins are left\n" +
+            kBanner + kWinningComment +
+            "\n2: Computer's turn: Took 1 coins from 1 coins; now 0 "
+            "coins are left\n" +
+            kComputerWinsByLastCoin + menu(4, 3, 'W', 'U')}});
+}
+
+TEST(Transcript, MenuCommands) {
+  expectSessions({
+      {"quit at once", "q\n", kDefaultMenu},
+      {"upper-case P is no command: the menu twice, the setting unchanged", "P\nq\n",
+       kDefaultMenu + kDefaultMenu + kDefaultMenu},
+      {"unknown keys, each its own double menu", "Q 7\nq\n",
+       kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu},
+      {"confirmations, several keys on one line", "w l c u\nl c c\nq\n",
+       kDefaultMenu + "Taking the last coin ==> WINNING the game." + kDefaultMenu +
+           "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
+           "The USER will be the first to start the game." + menu(12, 3, 'L', 'U') +
+           "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
+           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C')},
+      {"refusals at both prompts; no upper bound, no comparison",
+       "n\n0\n-2\n5\nm\n0\n20\nn 2147483647 q\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
+           menu(5, 3, 'W', 'U') + kMaxPrompt + kMaxRefusal + kMaxPrompt + menu(5, 20, 'W', 'U') +
+           kCoinPrompt + menu(2147483647, 20, 'W', 'U')},
+  });
+}
+
+TEST(Transcript, CommandLineArgumentsAreIgnored) {
+  const CoinsRun run = runCoins("q\n", {"--help", "n", "-v"});
+  EXPECT_EQ(run.output, kDefaultMenu);
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(Transcript, BothEndRulesWithBothLastMovers) {
+  expectSessions({
+      {"W, the user takes the last coin and wins", "n 2 p 2 x q",
+       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+           kUserWinsByLastCoin + menu(2, 3, 'W', 'U')},
+      {"L, the user takes the last coin and loses", "l n 1 p 1 c q",
+       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           kCoinPrompt + menu(1, 3, 'L', 'U') + kBanner + "1: " + kUserPrompt +
+           kUserLosesByLastCoin + menu(1, 3, 'L', 'U')},
+      {"W, the computer takes the last coin and wins", "c n 3 p c q",
+       kDefaultMenu + "The COMPUTER will be the first to start the game." + menu(12, 3, 'W', 'C') +
+           kCoinPrompt + menu(3, 3, 'W', 'C') + kBanner + kWinningComment +
+           "\n1: Computer's turn: Took 3 coins from 3 coins; now 0 coins are "
+           "left\n" +
+           kComputerWinsByLastCoin + menu(3, 3, 'W', 'C')},
+      {"L, the computer must take the last coin and loses", "l c n 1 p c q",
+       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
+           kCoinPrompt + menu(1, 3, 'L', 'C') + kBanner + kRandomComment +
+           "\n1: Computer's turn: Took 1 coins from 1 coins; now 0 coins are "
+           "left\n" +
+           kComputerLosesByLastCoin + menu(1, 3, 'L', 'C')},
+      {"L, the computer leaves the user one coin", "l n 5 p 1 1 c q",
+       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           kCoinPrompt + menu(5, 3, 'L', 'U') + kBanner + "1: " + kUserPrompt +
+           "You took 1 coins from 5 coins; now 4 coins are left\n" + kBanner + kWinningComment +
+           "\n2: Computer's turn: Took 3 coins from 4 coins; now 1 coins are "
+           "left\n" +
+           kBanner + "3: " + kUserPrompt + kUserLosesByLastCoin + menu(5, 3, 'L', 'U')},
+  });
+}
+
+TEST(Transcript, UsersMovesAreCheckedAgainstTheRules) {
+  expectSessions({
+      {"more than the maximum, zero and negative numbers are refused", "n 5 p 4 0 -1 3 c q",
+       kDefaultMenu + kCoinPrompt + menu(5, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+           kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kRuleViolation +
+           kUserPrompt + "You took 3 coins from 5 coins; now 2 coins are left\n" + kBanner +
+           kWinningComment +
+           "\n2: Computer's turn: Took 2 coins from 2 coins; now 0 coins are "
+           "left\n" +
+           kComputerWinsByLastCoin + menu(5, 3, 'W', 'U')},
+      {"more than remain is refused", "n 3 m 5 p 4 3 c q",
+       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + kMaxPrompt + menu(3, 5, 'W', 'U') +
+           kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
+           menu(3, 5, 'W', 'U')},
+  });
+}
+
+// The computer's random moves follow the C library's unseeded rand(), which
+// is the same as after srand(1). The transcript below was worked out by hand
+// for the first five takes of rand() % 3 + 1 being 2, 2, 1, 2, 3.
+TEST(Transcript, ComputerBeginsAndTheSettingSurvivesTheGame) {
+  std::srand(1);
+  std::vector<int> takes;
+  for (int i = 0; i < 5; ++i) {
+    takes.push_back(std::rand() % 3 + 1);
+  }
+  if (takes != std::vector<int>{2, 2, 1, 2, 3}) {
+    GTEST_SKIP() << "this C library's rand() draws other values";
+  }
+  const std::string computerMenu = menu(12, 3, 'W', 'C');
+  expectSessions(
+      {{"two games the computer begins", "c\np\n1\n1\n1\n1\nc\np\n",
+        kDefaultMenu + "The COMPUTER will be the first to start the game." + computerMenu +
+            // first game
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 2 coins from 12 coins; now "
+            "10 coins are left\n" +
+            kBanner + "2: " + kUserPrompt +
+            "You took 1 coins from 10 coins; now 9 coins are left\n" + kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 2 coins from 9 coins; now 7 "
+            "coins are left\n" +
+            kBanner + "4: " + kUserPrompt +
+            "You took 1 coins from 7 coins; now 6 coins are left\n" + kBanner + kRandomComment +
+            "\n5: Computer's turn: Took 1 coins from 6 coins; now 5 "
+            "coins are left\n" +
+            kBanner + "6: " + kUserPrompt +
+            "You took 1 coins from 5 coins; now 4 coins are left\n" + kBanner + kRandomComment +
+            "\n7: Computer's turn: Took 2 coins from 4 coins; now 2 "
+            "coins are left\n" +
+            kBanner + "8: " + kUserPrompt +
+            "You took 1 coins from 2 coins; now 1 coins are left\n" + kBanner + kWinningComment +
+            "\n9: Computer's turn: Took 1 coins from 1 coins; now 0 "
+            "coins are left\n" +
+            kComputerWinsByLastCoin + computerMenu +
+            // second game: 12 coins again, the computer first
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 3 coins from 12 coins; now "
+            "9 coins are left\n" +
+            kBanner + "2: " + kUserPrompt + "\n"}});
+}
+
+TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
+  expectSessions({
+      {"no input at all", "", kDefaultMenu + "\n"},
+      {"white space only", " \n\t\n", kDefaultMenu + "\n"},
+      {"at the number prompt", "n", kDefaultMenu + kCoinPrompt + "\n"},
+      {"at the number prompt after a refusal", "m 0",
+       kDefaultMenu + kMaxPrompt + kMaxRefusal + kMaxPrompt + "\n"},
+      {"at a move", "p\n", kDefaultMenu + kBanner + "1: " + kUserPrompt + "\n"},
+      {"at a move after a violation", "p 9",
+       kDefaultMenu + kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + "\n"},
+      {"at the continue key", "n 1 p 1",
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+           kUserWinsByLastCoin + "\n"},
+      {"after a whole game", "n 1 p 1 c",
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+           kUserWinsByLastCoin + menu(1, 3, 'W', 'U') + "\n"},
+  });
+}
+
+TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
+  expectSessions({
+      {"letters at the coins prompt", "n abc\n7\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
+      {"the rest of the line goes too", "n x 9 q\n5\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
+      {"a lone sign at the maximum prompt", "m -\n+\n4\nq\n",
+       kDefaultMenu + kMaxPrompt + kMaxRefusal + kMaxPrompt + kMaxRefusal + kMaxPrompt +
+           menu(12, 4, 'W', 'U')},
+      {"out of the 32-bit range", "n 2147483648\n-2147483649\n6\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
+           menu(6, 3, 'W', 'U')},
+      {"in a game", "n 3 p 2147483648\nthree\n3\nc\nq\n",
+       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+           kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
+           menu(3, 3, 'W', 'U')},
+      {"then the end of input", "n abc",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + "\n"},
+      {"a lone sign at the very end", "p -",
+       kDefaultMenu + kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + "\n"},
+      {"a number followed by text leaves the text for the next read", "n 2w\nq\n",
+       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') +
+           "Taking the last coin ==> WINNING the game." + menu(2, 3, 'W', 'U')},
+  });
+}
+
+}  // namespace
