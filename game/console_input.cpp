@@ -3,6 +3,9 @@
 #include <iostream>
 #include <limits>
 
+// std::cin stays tied to std::cout, so each read below first flushes a prompt
+// that is still waiting to be written.
+
 namespace {
 
 // Below the lower bound of every number the program asks for, so that text

@@ -1,0 +1,151 @@
+// The program on a real terminal: a pseudo-terminal whose line discipline
+// echoes what is typed and turns every line end into "\r\n". Each answer is
+// typed only once its prompt is on the screen, so a prompt left unflushed
+// before a read makes the test time out waiting for it.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "expected_text.h"
+
+namespace {
+
+constexpr int kPromptTimeoutMs = 5000;
+
+struct Terminal {
+  int master = -1;
+  pid_t child = -1;
+  std::string screen;  // everything the terminal has shown so far
+};
+
+Terminal startCoins() {
+  Terminal terminal;
+  terminal.child = forkpty(&terminal.master, nullptr, nullptr, nullptr);
+  if (terminal.child == 0) {
+    alarm(30);  // survives exec: a program that hangs is killed
+    execl(COINS_EXECUTABLE, COINS_EXECUTABLE, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return terminal;
+}
+
+// Reads what the terminal shows until it holds at least `size` bytes, the
+// program has ended, or nothing new arrives for a while.
+void readScreenUpTo(Terminal& terminal, std::size_t size) {
+  while (terminal.screen.size() < size) {
+    pollfd ready{terminal.master, POLLIN, 0};
+    if (poll(&ready, 1, kPromptTimeoutMs) <= 0) {
+      return;
+    }
+    char buffer[4096];
+    const ssize_t got = read(terminal.master, buffer, sizeof buffer);
+    if (got <= 0) {
+      return;  // EIO: the program has ended and closed the terminal
+    }
+    terminal.screen.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Waits until the screen shows exactly `expected`, then types `keys`.
+void expectScreenThenType(Terminal& terminal, const std::string& expected,
+                          const std::string& keys) {
+  readScreenUpTo(terminal, expected.size());
+  ASSERT_EQ(terminal.screen, expected) << "the screen before typing \"" << keys << "\"";
+  ASSERT_EQ(write(terminal.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
+// Reads the rest of the screen and the exit status.
+int finish(Terminal& terminal) {
+  readScreenUpTo(terminal, std::string::npos);
+  close(terminal.master);
+  int waitStatus = 0;
+  waitpid(terminal.child, &waitStatus, 0);
+  return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+}
+
+std::string onTerminal(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '\n') {
+      shown += '\r';
+    }
+    shown += c;
+  }
+  return shown;
+}
+
+struct Step {
+  std::string shown;  // what appears before the typing
+  std::string typed;  // a line typed and its Enter, echoed as "typed\n"
+};
+
+// Plays the steps, typing each line once all it answers is on the screen.
+void playSession(const std::vector<Step>& steps) {
+  Terminal terminal = startCoins();
+  ASSERT_GT(terminal.child, 0);
+  std::string expected;
+  for (const Step& step : steps) {
+    expected += onTerminal(step.shown);
+    expectScreenThenType(terminal, expected, step.typed + "\r");
+    if (::testing::Test::HasFatalFailure()) {
+      kill(terminal.child, SIGKILL);
+      finish(terminal);
+      return;
+    }
+    expected += onTerminal(step.typed + "\n");
+  }
+  EXPECT_EQ(finish(terminal), 0);
+  EXPECT_EQ(terminal.screen, expected);
+}
+
+TEST(RealTerminal, SampleGameReadsAsDesigned) {
+  // From the first banner to "c", the game's steps with their echoes read
+  // exactly as the sample game of four coins.
+  playSession({
+      {kDefaultMenu, "n"},
+      {kCoinPrompt, "4"},
+      {menu(4, 3, 'W', 'U'), "p"},
+      {"\n"
+       "*****************************************\n"
+       "1: User's turn: How many coins do you want to take?",
+       "5"},
+      {"\n"
+       "Computer's comments: Rule violation !!! Not a valid move.\n"
+       "Try it again, please.\n"
+       "\n"
+       "User's turn: How many coins do you want to take?",
+       "3"},
+      {"You took 3 coins from 4 coins; now 1 coins are left\n"
+       "\n"
+       "*****************************************\n"
+       "\n"
+       "I see I can win in one move!\n"
+       "\n"
+       "2: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n"
+       "\n"
+       "\n"
+       "Computer's comments: I just took the last coin\n"
+       "You lost. But we have played a good game! \n"
+       "Enter c to continue. ",
+       "c"},
+      {menu(4, 3, 'W', 'U'), "q"},
+  });
+}
+
+TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
+  Terminal terminal = startCoins();
+  ASSERT_GT(terminal.child, 0);
+  const std::string menuShown = onTerminal(kDefaultMenu);
+  expectScreenThenType(terminal, menuShown, "\x04");
+  EXPECT_EQ(finish(terminal), 0);
+  EXPECT_EQ(terminal.screen, menuShown + "\r\n");
+}
+
+}  // namespace
