@@ -17,7 +17,7 @@ constexpr CurrentSetting kDefaultSetting{12, 3, EndRule::W, Side::U};
 bool askForSettingNumber(const char* prompt, const char* refusal, std::int32_t& field) {
   const auto isAtLeastOne = [](std::int32_t number) { return number >= 1; };
   std::int32_t number = 0;
-  if (!askForNumber(prompt, prompt, refusal, isAtLeastOne, number)) {
+  if (!askForNumber(prompt, refusal, isAtLeastOne, number)) {
     return false;
   }
   field = number;

@@ -45,10 +45,10 @@ bool readNumber(std::int32_t& number) {
 
 bool inputHasEnded() { return std::cin.fail(); }
 
-void writeRefusal(const char* refusal, const char* retryPrompt) {
+void writeRefusal(const char* refusal, const char* prompt) {
   std::cout << std::endl
             << refusal << std::endl
             << "Try it again, please." << std::endl
             << std::endl
-            << retryPrompt;
+            << prompt;
 }

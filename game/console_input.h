@@ -21,20 +21,20 @@
 // True once a read has met the end of input.
 [[nodiscard]] bool inputHasEnded();
 
-// Writes the refusal of a number and asks for another one.
-void writeRefusal(const char* refusal, const char* retryPrompt);
+// Writes the refusal of a number and the prompt once more.
+void writeRefusal(const char* refusal, const char* prompt);
 
 // Writes the prompt and reads numbers until one is accepted; each refused
-// number is answered with the refusal and the retry prompt.
+// number is answered with the refusal and the prompt again.
 template <typename IsAccepted>
-[[nodiscard]] bool askForNumber(const char* prompt, const char* retryPrompt, const char* refusal,
-                                IsAccepted isAccepted, std::int32_t& number) {
+[[nodiscard]] bool askForNumber(const char* prompt, const char* refusal, IsAccepted isAccepted,
+                                std::int32_t& number) {
   std::cout << prompt;
   if (!readNumber(number)) {
     return false;
   }
   while (!isAccepted(number)) {
-    writeRefusal(refusal, retryPrompt);
+    writeRefusal(refusal, prompt);
     if (!readNumber(number)) {
       return false;
     }

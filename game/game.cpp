@@ -8,6 +8,8 @@
 
 namespace {
 
+const char* const kUserPrompt = "User's turn: How many coins do you want to take?";
+
 bool playUserTurn(std::int32_t turnNumber, std::int32_t maxTake, std::int32_t& remaining) {
   // A move is valid when it takes at least one coin, at most maxTake, and no
   // more than are left.
@@ -15,11 +17,10 @@ bool playUserTurn(std::int32_t turnNumber, std::int32_t maxTake, std::int32_t& r
     return take >= 1 && take <= maxTake && take <= remaining;
   };
   std::int32_t take = 0;
+  // Only the first prompt of a move carries its number.
   std::cout << turnNumber << ": ";
-  if (!askForNumber("User's turn: How many coins do you want to take?",
-                    "User's turn: How many coins do you want to take?",
-                    "Computer's comments: Rule violation !!! Not a valid move.", isValidMove,
-                    take)) {
+  if (!askForNumber(kUserPrompt, "Computer's comments: Rule violation !!! Not a valid move.",
+                    isValidMove, take)) {
     return false;
   }
   remaining -= take;
