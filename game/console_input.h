@@ -8,7 +8,7 @@
 // a read can fail are handled in one place:
 // - At the end of input, one line end is written and the helper returns
 //   false; the caller then returns at once, writing nothing more, and so does
-//   every caller above it, up to the command loop.
+//   every caller above it, up to the outermost one.
 // - Text that is not a number where one is asked for is discarded up to the
 //   end of its line and read as a number that every rule refuses.
 

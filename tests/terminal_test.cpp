@@ -86,7 +86,7 @@ struct Step {
   std::string typed;  // a line typed and its Enter, echoed as "typed\n"
 };
 
-// Plays the steps, typing each line once all it answers is on the screen.
+// Plays the steps, typing each line only once the screen shows all before it.
 void playSession(const std::vector<Step>& steps) {
   Terminal terminal = startCoins();
   ASSERT_GT(terminal.child, 0);
