@@ -53,7 +53,7 @@ bool carryOutCommand(char key, CurrentSetting& setting) {
       return true;
     case 'p':
       playGame(setting);
-      return !inputHasEnded();
+      return !readingHasStopped();
     case 'q':
       return false;
     default:
@@ -68,11 +68,10 @@ bool carryOutCommand(char key, CurrentSetting& setting) {
 int runCommandLoop() {
   CurrentSetting setting = kDefaultSetting;
   char key = 0;
-  do {
+  bool goesOn = true;
+  while (goesOn) {
     showMenu(setting);
-    if (!readKey(key)) {
-      return 0;
-    }
-  } while (carryOutCommand(key, setting));
-  return 0;
+    goesOn = readKey(key) && carryOutCommand(key, setting);
+  }
+  return finishConsole();
 }

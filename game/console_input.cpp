@@ -1,10 +1,16 @@
 #include "game/console_input.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <limits>
 
-// std::cin stays tied to std::cout, so each read below first flushes a prompt
-// that is still waiting to be written.
+// Reading stops for good at the end of input or at the first failure of the
+// console, and std::cin stays failed from then on. Its badbit marks a
+// failure that has been reported on standard error.
 
 namespace {
 
@@ -12,38 +18,110 @@ namespace {
 // which is not a number is refused like any other number out of bounds.
 constexpr std::int32_t kNotANumber = 0;
 
-bool reportEndOfInput() {
+// Beyond both ends of the 32-bit range. A longer run of digits is held at
+// this magnitude, so that reading it costs no memory.
+constexpr std::int64_t kOutOfRange = std::int64_t{1} << 32;
+
+bool reportFailure(const char* operation, int error) {
+  // One line, in one write(2): standard error is unbuffered.
+  std::fprintf(stderr, "coins: %s error: %s\n", operation, std::strerror(error));
+  std::cin.setstate(std::ios::badbit);
+  return false;
+}
+
+// Every output is followed by a read or by the program's end, and both come
+// here first: what waits in std::cout is written, so a prompt is out before
+// the user types, and a write that has failed, now or earlier, stops the
+// program before anything more is read. A failed write leaves std::cout bad,
+// which makes no more write(2) calls, so errno is still the failure's own.
+bool flushOutput() {
+  std::cout.flush();
+  if (std::cout.bad()) {
+    return reportFailure("write", errno);
+  }
+  return true;
+}
+
+// libstdc++ marks a failed read(2) with badbit; libc++ reads std::cin
+// through C stdio, which marks it on stdin alone.
+bool readHasFailed() { return std::cin.bad() || std::ferror(stdin) != 0; }
+
+// Called when a read met no text: at the end of input one line end is
+// written; a read that failed is reported instead.
+bool stopReading() {
+  const int error = errno;
+  if (readHasFailed()) {
+    return reportFailure("read", error);
+  }
   std::cin.setstate(std::ios::failbit);
   std::cout << std::endl;
   return false;
 }
 
+// Takes an optional sign and the digits after it, as the standard extraction
+// of a signed 32-bit number does, and leaves the character after them. False
+// when there are no digits or the number is out of range.
+bool extractNumber(std::int32_t& number) {
+  const int sign = std::cin.peek();
+  if (sign == '-' || sign == '+') {
+    std::cin.ignore();
+  }
+  std::int64_t magnitude = 0;
+  bool hasDigits = false;
+  for (int next = std::cin.peek(); std::isdigit(next) != 0; next = std::cin.peek()) {
+    std::cin.ignore();
+    magnitude = std::min(magnitude * 10 + (next - '0'), kOutOfRange);
+    hasDigits = true;
+  }
+  const std::int64_t value = sign == '-' ? -magnitude : magnitude;
+  if (!hasDigits || value < std::numeric_limits<std::int32_t>::min() ||
+      value > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  number = static_cast<std::int32_t>(value);
+  return true;
+}
+
 }  // namespace
 
 bool readKey(char& key) {
+  if (!flushOutput()) {
+    return false;
+  }
   if (std::cin >> key) {
     return true;
   }
-  return reportEndOfInput();
+  return stopReading();
 }
 
 bool readNumber(std::int32_t& number) {
+  if (!flushOutput()) {
+    return false;
+  }
   // Only white space up to the end means the input has ended; anything else,
   // a lone sign or digits out of range included, is text to refuse.
   std::cin >> std::ws;
   if (std::cin.peek() == std::char_traits<char>::eof()) {
-    return reportEndOfInput();
+    return stopReading();
   }
-  if (std::cin >> number) {
-    return true;
+  if (!extractNumber(number)) {
+    std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    number = kNotANumber;
   }
-  std::cin.clear();
-  std::cin.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  number = kNotANumber;
+  if (readHasFailed()) {
+    return stopReading();
+  }
   return true;
 }
 
-bool inputHasEnded() { return std::cin.fail(); }
+bool readingHasStopped() { return std::cin.fail(); }
+
+int finishConsole() {
+  if (!std::cin.bad()) {
+    static_cast<void>(flushOutput());
+  }
+  return std::cin.bad() ? 1 : 0;
+}
 
 void writeRefusal(const char* refusal, const char* prompt) {
   std::cout << std::endl

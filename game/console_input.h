@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <iostream>
 
-// Every read from standard input goes through these helpers, so the two ways
-// a read can fail are handled in one place:
-// - At the end of input, one line end is written and the helper returns
-//   false; the caller then returns at once, writing nothing more, and so does
+// Every read from standard input goes through these helpers, so the ways a
+// read can end are handled in one place:
+// - Each read first writes what waits in std::cout, so that a prompt is seen
+//   before the user types.
+// - Reading stops for good at the end of input, where one line end is
+//   written, and at the first write or read of the console that fails, which
+//   is reported in one line on standard error. The helper then returns
+//   false; the caller returns at once, writing nothing more, and so does
 //   every caller above it, up to the outermost one.
 // - Text that is not a number where one is asked for is discarded up to the
 //   end of its line and read as a number that every rule refuses.
@@ -18,8 +22,12 @@
 // Reads a signed 32-bit decimal number.
 [[nodiscard]] bool readNumber(std::int32_t& number);
 
-// True once a read has met the end of input.
-[[nodiscard]] bool inputHasEnded();
+// True once reading has stopped.
+[[nodiscard]] bool readingHasStopped();
+
+// Checks the output that no read has followed, at the program's end, and
+// returns the exit status: 1 after a failure of the console, 0 otherwise.
+[[nodiscard]] int finishConsole();
 
 // Writes the refusal of a number and the prompt once more.
 void writeRefusal(const char* refusal, const char* prompt);

@@ -1,39 +1,111 @@
 #include "run_coins.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-int makeInputFile(const std::string& input) {
-  char path[] = "/tmp/coins-input-XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) {
-    std::perror("mkstemp");
+void check(bool succeeded, const char* what) {
+  if (!succeeded) {
+    std::perror(what);
     std::abort();
   }
-  unlink(path);
-  if (write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
-      lseek(fd, 0, SEEK_SET) != 0) {
-    std::perror("input file");
-    std::abort();
-  }
-  return fd;
 }
 
 }  // namespace
 
-CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments) {
-  const int inputFd = makeInputFile(input);
-  int outputPipe[2];
-  if (pipe(outputPipe) != 0) {
-    std::perror("pipe");
-    std::abort();
+int makeFile(const std::string& text) {
+  char path[] = "/tmp/coins-test-XXXXXX";
+  const int fd = mkstemp(path);
+  check(fd >= 0, "mkstemp");
+  unlink(path);
+  check(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+            lseek(fd, 0, SEEK_SET) == 0,
+        "temporary file");
+  return fd;
+}
+
+namespace {
+
+int openInput(const Console& console) {
+  switch (console.input) {
+    case Input::Text:
+      return makeFile(console.text);
+    case Input::Directory: {
+      const int fd = open("/", O_RDONLY | O_DIRECTORY);
+      check(fd >= 0, "open /");
+      return fd;
+    }
+    case Input::File:
+      return console.file;
+    case Input::Closed:
+      break;
   }
+  return -1;
+}
+
+// The descriptor the program writes to, and the one the test reads back.
+struct OutputEnds {
+  int program = -1;
+  int test = -1;
+};
+
+OutputEnds openOutput(const Console& console) {
+  OutputEnds ends;
+  int fds[2] = {-1, -1};
+  switch (console.output) {
+    case Output::Pipe:
+    case Output::PipeWithoutReader:
+      check(pipe(fds) == 0, "pipe");
+      ends.program = fds[1];
+      ends.test = fds[0];
+      if (console.output == Output::PipeWithoutReader) {
+        close(ends.test);
+        ends.test = -1;
+      }
+      break;
+    case Output::FullDevice:
+      ends.program = open("/dev/full", O_WRONLY);
+      check(ends.program >= 0, "open /dev/full");
+      break;
+    case Output::LimitedFile:
+      ends.program = makeFile("");
+      ends.test = dup(ends.program);
+      break;
+    case Output::Closed:
+      break;
+  }
+  return ends;
+}
+
+std::string readToEnd(int fd) {
+  std::string text;
+  char buffer[65536];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+// Puts fd on target, or closes target when fd is -1.
+void placeOn(int fd, int target) {
+  if (fd < 0) {
+    close(target);
+  } else {
+    dup2(fd, target);
+  }
+}
+
+}  // namespace
+
+CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(COINS_EXECUTABLE));
   for (const std::string& argument : arguments) {
@@ -41,29 +113,64 @@ CoinsRun runCoins(const std::string& input, const std::vector<std::string>& argu
   }
   argv.push_back(nullptr);
 
+  // Everything is opened before the child rearranges its descriptors, so
+  // that no descriptor opened later lands on a closed 0 or 1.
+  const int inputFd = openInput(console);
+  const OutputEnds output = openOutput(console);
+  int errorPipe[2];
+  check(pipe(errorPipe) == 0, "pipe");
+
   const pid_t child = fork();
   if (child == 0) {
-    dup2(inputFd, STDIN_FILENO);
-    dup2(outputPipe[1], STDOUT_FILENO);
-    close(inputFd);
-    close(outputPipe[0]);
-    close(outputPipe[1]);
+    placeOn(inputFd, STDIN_FILENO);
+    placeOn(output.program, STDOUT_FILENO);
+    dup2(errorPipe[1], STDERR_FILENO);
+    for (const int fd : {inputFd, output.program, output.test, errorPipe[0], errorPipe[1]}) {
+      if (fd > STDERR_FILENO) {
+        close(fd);
+      }
+    }
+    if (console.output == Output::PipeWithoutReader) {
+      std::signal(SIGPIPE, SIG_IGN);  // the ignored disposition survives exec
+    }
+    if (console.output == Output::LimitedFile) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{console.sizeLimit, console.sizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     alarm(20);  // survives exec: a program that hangs is killed
     execv(argv[0], argv.data());
     _exit(127);
   }
-  close(inputFd);
-  close(outputPipe[1]);
-  CoinsRun run;
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = read(outputPipe[0], buffer, sizeof buffer)) > 0) {
-    run.output.append(buffer, static_cast<std::size_t>(got));
+  for (const int fd : {inputFd, output.program, errorPipe[1]}) {
+    if (fd >= 0) {
+      close(fd);
+    }
   }
-  close(outputPipe[0]);
+  CoinsRun run;
+  if (console.output == Output::Pipe) {
+    run.output = readToEnd(output.test);
+  }
+  run.errors = readToEnd(errorPipe[0]);
+  close(errorPipe[0]);
   int waitStatus = 0;
-  waitpid(child, &waitStatus, 0);
+  rusage usage{};
+  wait4(child, &waitStatus, 0, &usage);
   run.exited = WIFEXITED(waitStatus);
   run.status = run.exited ? WEXITSTATUS(waitStatus) : -1;
+  run.peakKiB = usage.ru_maxrss;
+  if (console.output == Output::LimitedFile) {
+    lseek(output.test, 0, SEEK_SET);
+    run.output = readToEnd(output.test);
+  }
+  if (output.test >= 0) {
+    close(output.test);
+  }
   return run;
+}
+
+CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments) {
+  Console console;
+  console.text = input;
+  return runCoinsOn(console, arguments);
 }

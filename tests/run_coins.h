@@ -4,15 +4,49 @@
 #include <string>
 #include <vector>
 
-struct CoinsRun {
-  std::string output;   // everything written to standard output
-  bool exited = false;  // ended by exit, not by a signal
-  int status = -1;      // the exit status when exited
+// How the program's standard input is set up.
+enum class Input {
+  Text,       // a file holding the text, so that the program meets a real end of input
+  Directory,  // "/", which cannot be read
+  Closed,
+  File,  // the open file in Console::file, read from its current offset
 };
 
-// Runs the built coins with the given standard input (a file, so the program
-// meets a real end of input) and collects its standard output. A program
-// that is still running after some seconds is killed.
+// How the program's standard output is set up.
+enum class Output {
+  Pipe,        // read to its end by the test
+  FullDevice,  // /dev/full, where every write fails
+  Closed,
+  PipeWithoutReader,  // its reader has gone, and the program ignores SIGPIPE
+  LimitedFile,        // a file the program may not make longer than sizeLimit
+};
+
+struct Console {
+  Input input = Input::Text;
+  std::string text;  // the input, for Input::Text
+  Output output = Output::Pipe;
+  std::size_t sizeLimit = 0;  // for Output::LimitedFile; SIGXFSZ is ignored
+  int file = -1;              // for Input::File; closed by the run
+};
+
+struct CoinsRun {
+  std::string output;   // what reached standard output, for a pipe or a file
+  std::string errors;   // everything written to standard error
+  bool exited = false;  // ended by exit, not by a signal
+  int status = -1;      // the exit status when exited
+  long peakKiB = 0;     // the program's peak resident set size
+};
+
+// A temporary file, already unlinked, holding the text. Its offset is at the
+// start.
+int makeFile(const std::string& text);
+
+// Runs the built coins on the console described, with the given arguments.
+// A program that is still running after some seconds is killed.
+CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments = {});
+
+// Runs the built coins with the text as its standard input, and standard
+// output a pipe.
 CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments = {});
 
 #endif

@@ -25,6 +25,7 @@ void expectSessions(const std::vector<Session>& sessions) {
     SCOPED_TRACE(session.name);
     const CoinsRun run = runCoins(session.input);
     EXPECT_EQ(run.output, session.output);
+    EXPECT_EQ(run.errors, "");
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.status, 0);
   }
@@ -56,6 +57,11 @@ TEST(Transcript, MenuCommands) {
            "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
            "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
            "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C')},
+      {"w and u set the rule and the first mover back", "l c w u q",
+       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
+           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
+           "Taking the last coin ==> WINNING the game." + menu(12, 3, 'W', 'C') +
+           "The USER will be the first to start the game." + kDefaultMenu},
       {"refusals at both prompts; no upper bound, no comparison",
        "n\n0\n-2\n5\nm\n0\n20\nn 2147483647 q\n",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
@@ -205,6 +211,22 @@ TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
       {"a number followed by text leaves the text for the next read", "n 2w\nq\n",
        kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') +
            "Taking the last coin ==> WINNING the game." + menu(2, 3, 'W', 'U')},
+  });
+}
+
+// Numbers read as the standard extraction of a signed 32-bit integer reads
+// them. The lowest one is a number, refused by the rule with the rest of its
+// line kept; one below it is out of range, and its line goes.
+TEST(Transcript, NumbersAreSigned32BitDecimals) {
+  expectSessions({
+      {"a plus sign", "n +7 q\n", kDefaultMenu + kCoinPrompt + menu(7, 3, 'W', 'U')},
+      {"leading zeros", "m 0000000000005 q\n", kDefaultMenu + kMaxPrompt + menu(12, 5, 'W', 'U')},
+      {"the lowest number", "n -2147483648 5\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
+      {"one below the lowest", "n -2147483649 5\n7\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
+      {"ten times the lowest", "n -21474836480 5\n7\nq\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
   });
 }
 
