@@ -25,10 +25,13 @@ struct Terminal {
   std::string screen;  // everything the terminal has shown so far
 };
 
-Terminal startCoins() {
+Terminal startCoins(bool ignoresHangUp = false) {
   Terminal terminal;
   terminal.child = forkpty(&terminal.master, nullptr, nullptr, nullptr);
   if (terminal.child == 0) {
+    if (ignoresHangUp) {
+      std::signal(SIGHUP, SIG_IGN);  // the ignored disposition survives exec
+    }
     alarm(30);  // survives exec: a program that hangs is killed
     execl(COINS_EXECUTABLE, COINS_EXECUTABLE, static_cast<char*>(nullptr));
     _exit(127);
@@ -146,6 +149,22 @@ TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
   expectScreenThenType(terminal, menuShown, "\x04");
   EXPECT_EQ(finish(terminal), 0);
   EXPECT_EQ(terminal.screen, menuShown + "\r\n");
+}
+
+// A terminal that goes away while the program waits for a key, as when its
+// window is closed: with SIGHUP ignored the read fails, which is no end of
+// input. The report goes to the terminal that has gone, so only the status
+// shows it.
+TEST(RealTerminal, ATerminalThatGoesAwayIsAReadError) {
+  Terminal terminal = startCoins(true);
+  ASSERT_GT(terminal.child, 0);
+  readScreenUpTo(terminal, onTerminal(kDefaultMenu).size());
+  ASSERT_EQ(terminal.screen, onTerminal(kDefaultMenu));
+  close(terminal.master);
+  int waitStatus = 0;
+  waitpid(terminal.child, &waitStatus, 0);
+  EXPECT_TRUE(WIFEXITED(waitStatus));
+  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
 }
 
 }  // namespace
