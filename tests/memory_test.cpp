@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 constexpr std::size_t kRunMebibytes = 32;
-constexpr long kLimitKiB = 8 * 1024;
+constexpr long kLimitKiB = 8L * 1024;
 
 // The sanitizers' own memory comes on top, as much as a session of one key
 // takes.
