@@ -46,14 +46,14 @@ bool flushOutput() {
 // through C stdio, which marks it on stdin alone.
 bool readHasFailed() { return std::cin.bad() || std::ferror(stdin) != 0; }
 
-// Called when a read met no text: at the end of input one line end is
-// written; a read that failed is reported instead.
+// Called when a read met no text, which has left std::cin failed: at the
+// end of input one line end is written; a read that failed is reported
+// instead.
 bool stopReading() {
   const int error = errno;
   if (readHasFailed()) {
     return reportFailure("read", error);
   }
-  std::cin.setstate(std::ios::failbit);
   std::cout << std::endl;
   return false;
 }
