@@ -43,6 +43,8 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
       {"a pipe whose reader has gone, SIGPIPE ignored, and keys for thousands of menus",
        Input::Text, keysWithoutEnd(), Output::PipeWithoutReader, 0, 1,
        "coins: write error: Broken pipe\n", ""},
+      {"a non-blocking pipe that is full", Input::Text, keysWithoutEnd(), Output::NonBlockingPipe,
+       0, 1, "coins: write error: Resource temporarily unavailable\n", ""},
       {"output that fits exactly, then q", Input::Text, "q\n", Output::LimitedFile, menuSize, 0, "",
        kDefaultMenu},
       {"the line end at the end of input does not fit", Input::Text, "", Output::LimitedFile,

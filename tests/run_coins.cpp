@@ -62,12 +62,16 @@ OutputEnds openOutput(const Console& console) {
   switch (console.output) {
     case Output::Pipe:
     case Output::PipeWithoutReader:
+    case Output::NonBlockingPipe:
       check(pipe(fds) == 0, "pipe");
       ends.program = fds[1];
       ends.test = fds[0];
       if (console.output == Output::PipeWithoutReader) {
         close(ends.test);
         ends.test = -1;
+      }
+      if (console.output == Output::NonBlockingPipe) {
+        check(fcntl(ends.program, F_SETFL, O_NONBLOCK) == 0, "fcntl");
       }
       break;
     case Output::FullDevice:

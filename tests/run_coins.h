@@ -18,6 +18,7 @@ enum class Output {
   FullDevice,  // /dev/full, where every write fails
   Closed,
   PipeWithoutReader,  // its reader has gone, and the program ignores SIGPIPE
+  NonBlockingPipe,    // not read until the program has ended, so it fills up
   LimitedFile,        // a file the program may not make longer than sizeLimit
 };
 
