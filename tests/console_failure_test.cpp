@@ -49,7 +49,7 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
        kDefaultMenu},
       {"the line end at the end of input does not fit", Input::Text, "", Output::LimitedFile,
        menuSize, 1, "coins: write error: File too large\n", kDefaultMenu},
-      {"a prompt that does not fit: nothing more is read or written", Input::Text, "n 5 q\n",
+      {"a prompt that does not fit: the program stops there", Input::Text, "n 5 q\n",
        Output::LimitedFile, menuSize + 10, 1, "coins: write error: File too large\n",
        kDefaultMenu + kCoinPrompt.substr(0, 10)},
       {"a directory as input", Input::Directory, "", Output::Pipe, 0, 1,
