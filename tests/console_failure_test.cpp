@@ -9,6 +9,7 @@
 
 #include "expected_text.h"
 #include "run_coins.h"
+#include "under_test.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct FailureCase {
 };
 
 TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
-  const std::size_t menuSize = kDefaultMenu.size();
+  const std::size_t menuSize = writtenSize(kDefaultMenu);
   const std::vector<FailureCase> cases = {
       {"q", Input::Text, "q\n", Output::Pipe, 0, 0, "", kDefaultMenu},
       {"the end of input", Input::Text, "", Output::Pipe, 0, 0, "", kDefaultMenu + "\n"},
@@ -43,8 +44,6 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
       {"a pipe whose reader has gone, SIGPIPE ignored, and keys for thousands of menus",
        Input::Text, keysWithoutEnd(), Output::PipeWithoutReader, 0, 1,
        "coins: write error: Broken pipe\n", ""},
-      {"a non-blocking pipe that is full", Input::Text, keysWithoutEnd(), Output::NonBlockingPipe,
-       0, 1, "coins: write error: Resource temporarily unavailable\n", ""},
       {"output that fits exactly, then q", Input::Text, "q\n", Output::LimitedFile, menuSize, 0, "",
        kDefaultMenu},
       {"the line end at the end of input does not fit", Input::Text, "", Output::LimitedFile,
@@ -62,9 +61,22 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
     const CoinsRun run = runCoinsOn({c.input, c.text, c.output, c.sizeLimit});
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.errors, c.errors);
+    EXPECT_PRED2(isExpectedReport, run.errors, c.errors);
     EXPECT_EQ(run.output, c.written);
   }
+}
+
+TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {
+  if (programIsWindows()) {
+    GTEST_SKIP() << "a non-blocking pipe is POSIX's own: a Windows program waits on a full pipe";
+  }
+  Console console;
+  console.text = keysWithoutEnd();
+  console.output = Output::NonBlockingPipe;
+  const CoinsRun run = runCoinsOn(console);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "coins: write error: Resource temporarily unavailable\n");
 }
 
 }  // namespace

@@ -15,17 +15,7 @@ namespace {
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 constexpr std::size_t kRunMebibytes = 32;
-constexpr long kLimitKiB = 8L * 1024;
-
-// The sanitizers' own memory comes on top, as much as a session of one key
-// takes.
-long limitKiB() {
-#ifdef COINS_SANITIZED
-  return kLimitKiB + runCoins("q").peakKiB;
-#else
-  return kLimitKiB;
-#endif
-}
+constexpr long kGrowthLimitKiB = 8L * 1024;
 
 struct Case {
   const char* name;
@@ -49,8 +39,11 @@ int writeInput(const Case& c) {
   return fd;
 }
 
-TEST(Memory, AnyRunOfDigitsAtThePromptStaysUnderEightMebibytes) {
-  const long limit = limitKiB();
+// The bound is on what the run takes beyond a session of one key: that much
+// belongs to the program's start, the sanitizers' and an emulator's included,
+// and comes on top. A program that held the 32 MiB of digits would go past it.
+TEST(Memory, AnyRunOfDigitsAtThePromptTakesAtMostEightMebibytesMoreThanOneKey) {
+  const long limit = runCoins("q").peakKiB + kGrowthLimitKiB;
   const std::vector<Case> cases = {
       {"32 MiB of nines: far out of range, refused", "n ", '9', "\n5\nq\n",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},

@@ -1,13 +1,19 @@
 #include "run_coins.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
+
+#include "under_test.h"
 
 namespace {
 
@@ -98,6 +104,37 @@ std::string readToEnd(int fd) {
   return text;
 }
 
+// Reads each descriptor to its end, or until the deadline has passed. False
+// when the deadline came first.
+bool readAllBefore(std::chrono::steady_clock::time_point deadline,
+                   std::vector<std::pair<int, std::string*>> sources) {
+  while (!sources.empty()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    std::vector<pollfd> ready;
+    for (const auto& source : sources) {
+      ready.push_back({source.first, POLLIN, 0});
+    }
+    if (left.count() <= 0 ||
+        poll(ready.data(), ready.size(), static_cast<int>(left.count())) <= 0) {
+      return false;
+    }
+    for (std::size_t i = ready.size(); i-- > 0;) {
+      if (ready[i].revents == 0) {
+        continue;
+      }
+      char buffer[65536];
+      const ssize_t got = read(ready[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sources[i].second->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+  }
+  return true;
+}
+
 // Puts fd on target, or closes target when fd is -1.
 void placeOn(int fd, int target) {
   if (fd < 0) {
@@ -109,14 +146,18 @@ void placeOn(int fd, int target) {
 
 }  // namespace
 
-CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments) {
+void startCommand(const std::vector<std::string>& command) {
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(COINS_EXECUTABLE));
-  for (const std::string& argument : arguments) {
-    argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& word : command) {
+    argv.push_back(const_cast<char*>(word.c_str()));
   }
   argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+}
 
+namespace {
+
+CoinsRun runOn(const std::vector<std::string>& command, const Console& console) {
   // Everything is opened before the child rearranges its descriptors, so
   // that no descriptor opened later lands on a closed 0 or 1.
   const int inputFd = openInput(console);
@@ -126,6 +167,7 @@ CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& argu
 
   const pid_t child = fork();
   if (child == 0) {
+    setpgid(0, 0);  // a group of its own, so that all it starts can be killed
     placeOn(inputFd, STDIN_FILENO);
     placeOn(output.program, STDOUT_FILENO);
     dup2(errorPipe[1], STDERR_FILENO);
@@ -142,20 +184,26 @@ CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& argu
       const rlimit limit{console.sizeLimit, console.sizeLimit};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    alarm(20);  // survives exec: a program that hangs is killed
-    execv(argv[0], argv.data());
+    alarm(kRunSeconds + 10);  // survives exec, should the test itself be killed
+    startCommand(command);
     _exit(127);
   }
+  setpgid(child, child);
   for (const int fd : {inputFd, output.program, errorPipe[1]}) {
     if (fd >= 0) {
       close(fd);
     }
   }
   CoinsRun run;
+  std::string written;
+  std::vector<std::pair<int, std::string*>> sources{{errorPipe[0], &run.errors}};
   if (console.output == Output::Pipe) {
-    run.output = readToEnd(output.test);
+    sources.emplace_back(output.test, &written);
   }
-  run.errors = readToEnd(errorPipe[0]);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+  if (!readAllBefore(deadline, sources)) {
+    kill(-child, SIGKILL);
+  }
   close(errorPipe[0]);
   int waitStatus = 0;
   rusage usage{};
@@ -165,16 +213,40 @@ CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& argu
   run.peakKiB = usage.ru_maxrss;
   if (console.output == Output::LimitedFile) {
     lseek(output.test, 0, SEEK_SET);
-    run.output = readToEnd(output.test);
+    written = readToEnd(output.test);
   }
   if (output.test >= 0) {
     close(output.test);
   }
+  run.output = asText(written);
+  run.errors = asText(run.errors);
   return run;
+}
+
+}  // namespace
+
+CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments) {
+  return runOn(gameCommand(arguments), console);
 }
 
 CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments) {
   Console console;
   console.text = input;
   return runCoinsOn(console, arguments);
+}
+
+std::vector<int> randDraws(int count) {
+  const CoinsRun run = runOn(drawsCommand(count), Console{});
+  std::vector<int> draws;
+  if (!run.exited || run.status != 0) {
+    return draws;
+  }
+  std::istringstream values(run.output);
+  for (int value = 0; values >> value;) {
+    draws.push_back(value);
+  }
+  if (draws.size() != static_cast<std::size_t>(count)) {
+    draws.clear();
+  }
+  return draws;
 }

@@ -42,12 +42,24 @@ struct CoinsRun {
 // start.
 int makeFile(const std::string& text);
 
-// Runs the built coins on the console described, with the given arguments.
-// A program that is still running after some seconds is killed.
+// Runs the program under test on the console described, with the given
+// arguments. What it wrote is given as text, each line end as "\n". A program
+// that is still running after a minute is killed, with all it has started.
 CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments = {});
 
-// Runs the built coins with the text as its standard input, and standard
-// output a pipe.
+// Runs the program under test with the text as its standard input, and
+// standard output a pipe.
 CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments = {});
+
+// The first `count` values of the program's own rand(), unseeded as the game
+// leaves it; empty when they cannot be had.
+std::vector<int> randDraws(int count);
+
+// Starts the command, searched on PATH, in the process that calls it: for a
+// child that has set up its descriptors. It returns only if it fails.
+void startCommand(const std::vector<std::string>& command);
+
+// How long a test waits for a program before it kills it.
+constexpr int kRunSeconds = 60;
 
 #endif

@@ -14,10 +14,19 @@
 #include <vector>
 
 #include "expected_text.h"
+#include "run_coins.h"
+#include "under_test.h"
 
 namespace {
 
 constexpr int kPromptTimeoutMs = 5000;
+
+// Skips the test where the program is no POSIX program.
+#define SKIP_UNLESS_POSIX()                                                          \
+  if (programIsWindows()) {                                                          \
+    GTEST_SKIP() << "a Windows console program has no POSIX terminal: under Wine a " \
+                    "pseudo-terminal shows Wine's own console emulation";            \
+  }
 
 struct Terminal {
   int master = -1;
@@ -32,8 +41,8 @@ Terminal startCoins(bool ignoresHangUp = false) {
     if (ignoresHangUp) {
       std::signal(SIGHUP, SIG_IGN);  // the ignored disposition survives exec
     }
-    alarm(30);  // survives exec: a program that hangs is killed
-    execl(COINS_EXECUTABLE, COINS_EXECUTABLE, static_cast<char*>(nullptr));
+    alarm(kRunSeconds);  // survives exec: a program that hangs is killed
+    startCommand(gameCommand({}));
     _exit(127);
   }
   return terminal;
@@ -91,6 +100,7 @@ struct Step {
 
 // Plays the steps, typing each line only once the screen shows all before it.
 void playSession(const std::vector<Step>& steps) {
+  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins();
   ASSERT_GT(terminal.child, 0);
   std::string expected;
@@ -143,6 +153,7 @@ TEST(RealTerminal, SampleGameReadsAsDesigned) {
 }
 
 TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
+  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins();
   ASSERT_GT(terminal.child, 0);
   const std::string menuShown = onTerminal(kDefaultMenu);
@@ -156,6 +167,7 @@ TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
 // input. The report goes to the terminal that has gone, so only the status
 // shows it.
 TEST(RealTerminal, ATerminalThatGoesAwayIsAReadError) {
+  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins(true);
   ASSERT_GT(terminal.child, 0);
   readScreenUpTo(terminal, onTerminal(kDefaultMenu).size());

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "expected_text.h"
 #include "run_coins.h"
+#include "under_test.h"
 
 namespace {
 
@@ -125,48 +125,140 @@ TEST(Transcript, UsersMovesAreCheckedAgainstTheRules) {
   });
 }
 
-// The computer's random moves follow the C library's unseeded rand(), which
-// is the same as after srand(1). The transcript below was worked out by hand
-// for the first five takes of rand() % 3 + 1 being 2, 2, 1, 2, 3.
+// The computer's random moves follow the program's own unseeded rand(),
+// which is the C library's and the same as after srand(1). Each transcript
+// below was worked out by hand for the first five takes of rand() % 3 + 1
+// that one C library draws.
+struct LibrarySession {
+  const char* library;
+  std::vector<int> takes;
+  Session session;
+};
+
+std::vector<int> takesOf(const std::vector<int>& draws, int limit) {
+  std::vector<int> takes;
+  for (const int draw : draws) {
+    takes.push_back(draw % limit + 1);
+  }
+  return takes;
+}
+
+std::string describe(const std::vector<int>& numbers) {
+  std::string text;
+  for (const int number : numbers) {
+    text += std::to_string(number) + " ";
+  }
+  return text;
+}
+
 TEST(Transcript, ComputerBeginsAndTheSettingSurvivesTheGame) {
-  std::srand(1);
-  std::vector<int> takes(5);
-  for (int& take : takes) {
-    take = std::rand() % 3 + 1;
-  }
-  if (takes != std::vector<int>{2, 2, 1, 2, 3}) {
-    GTEST_SKIP() << "this C library's rand() draws other values";
-  }
+  const std::vector<int> draws = randDraws(5);
+  ASSERT_EQ(draws.size(), 5U) << "coins_draws printed no values";
   const std::string computerMenu = menu(12, 3, 'W', 'C');
-  expectSessions(
-      {{"two games the computer begins", "c\np\n1\n1\n1\n1\nc\np\n",
-        kDefaultMenu + "The COMPUTER will be the first to start the game." + computerMenu +
+  const std::string computerFirst =
+      kDefaultMenu + "The COMPUTER will be the first to start the game." + computerMenu;
+  const std::vector<LibrarySession> sessions = {
+      {"glibc",
+       {2, 2, 1, 2, 3},
+       {"two games the computer begins", "c\np\n1\n1\n1\n1\nc\np\n",
+        computerFirst +
             // first game
             kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 2 coins from 12 coins; now "
-            "10 coins are left\n" +
-            kBanner + "2: " + kUserPrompt +
-            "You took 1 coins from 10 coins; now 9 coins are left\n" + kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 2 coins from 9 coins; now 7 "
-            "coins are left\n" +
-            kBanner + "4: " + kUserPrompt +
-            "You took 1 coins from 7 coins; now 6 coins are left\n" + kBanner + kRandomComment +
-            "\n5: Computer's turn: Took 1 coins from 6 coins; now 5 "
-            "coins are left\n" +
-            kBanner + "6: " + kUserPrompt +
-            "You took 1 coins from 5 coins; now 4 coins are left\n" + kBanner + kRandomComment +
-            "\n7: Computer's turn: Took 2 coins from 4 coins; now 2 "
-            "coins are left\n" +
-            kBanner + "8: " + kUserPrompt +
-            "You took 1 coins from 2 coins; now 1 coins are left\n" + kBanner + kWinningComment +
-            "\n9: Computer's turn: Took 1 coins from 1 coins; now 0 "
-            "coins are left\n" +
+            "\n1: Computer's turn: Took 2 coins from 12 coins; now 10 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "You took 1 coins from 10 coins; now 9 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 2 coins from 9 coins; now 7 coins are left\n" + kBanner +
+            "4: " + kUserPrompt + "You took 1 coins from 7 coins; now 6 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n5: Computer's turn: Took 1 coins from 6 coins; now 5 coins are left\n" + kBanner +
+            "6: " + kUserPrompt + "You took 1 coins from 5 coins; now 4 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n7: Computer's turn: Took 2 coins from 4 coins; now 2 coins are left\n" + kBanner +
+            "8: " + kUserPrompt + "You took 1 coins from 2 coins; now 1 coins are left\n" +
+            kBanner + kWinningComment +
+            "\n9: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n" +
             kComputerWinsByLastCoin + computerMenu +
             // second game: 12 coins again, the computer first
             kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 3 coins from 12 coins; now "
-            "9 coins are left\n" +
-            kBanner + "2: " + kUserPrompt + "\n"}});
+            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "\n"}},
+      {"msvcrt",
+       {3, 3, 2, 2, 3},
+       {"two games the computer begins", "c\np\n1\n1\n1\nc\np\n1\n",
+        computerFirst +
+            // first game
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "You took 1 coins from 9 coins; now 8 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 3 coins from 8 coins; now 5 coins are left\n" + kBanner +
+            "4: " + kUserPrompt + "You took 1 coins from 5 coins; now 4 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n5: Computer's turn: Took 2 coins from 4 coins; now 2 coins are left\n" + kBanner +
+            "6: " + kUserPrompt + "You took 1 coins from 2 coins; now 1 coins are left\n" +
+            kBanner + kWinningComment +
+            "\n7: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n" +
+            kComputerWinsByLastCoin + computerMenu +
+            // second game: 12 coins again, the computer first
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 2 coins from 12 coins; now 10 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "You took 1 coins from 10 coins; now 9 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 3 coins from 9 coins; now 6 coins are left\n" + kBanner +
+            "4: " + kUserPrompt + "\n"}},
+  };
+  const std::vector<int> takes = takesOf(draws, 3);
+  for (const LibrarySession& session : sessions) {
+    if (session.takes == takes) {
+      SCOPED_TRACE(session.library);
+      expectSessions({session.session});
+      return;
+    }
+  }
+  GTEST_SKIP() << "no transcript is worked out for this C library: its rand() % 3 + 1 begins "
+               << describe(takes);
+}
+
+// A long game of random moves, each take worked out from the program's own
+// draws: 40 coins, at most 5 a move, the computer first, and the user always
+// taking one coin until one side takes the last.
+TEST(Transcript, RandomMovesFollowTheProgramsOwnRand) {
+  const std::vector<int> draws = randDraws(40);
+  ASSERT_EQ(draws.size(), 40U) << "coins_draws printed no values";
+  SCOPED_TRACE("draws " + describe(draws));
+  const int maxTake = 5;
+  std::string input = "n 40 m 5 c p";
+  std::string output = kDefaultMenu + kCoinPrompt + menu(40, 3, 'W', 'U') + kMaxPrompt +
+                       menu(40, 5, 'W', 'U') + "The COMPUTER will be the first to start the game." +
+                       menu(40, 5, 'W', 'C');
+  int remaining = 40;
+  std::size_t drawn = 0;
+  for (int turn = 1; remaining > 0; ++turn) {
+    output += kBanner;
+    if (turn % 2 == 0) {
+      input += " 1";
+      output += std::to_string(turn) + ": " + kUserPrompt;
+      remaining -= 1;
+      output += remaining == 0
+                    ? kUserWinsByLastCoin
+                    : "You took 1 coins from " + std::to_string(remaining + 1) + " coins; now " +
+                          std::to_string(remaining) + " coins are left\n";
+      continue;
+    }
+    const bool wins = remaining <= maxTake;
+    const int take = wins ? remaining : draws.at(drawn++) % maxTake + 1;
+    output += (wins ? kWinningComment : kRandomComment) + "\n" + std::to_string(turn) +
+              ": Computer's turn: Took " + std::to_string(take) + " coins from " +
+              std::to_string(remaining) + " coins; now " + std::to_string(remaining - take) +
+              " coins are left\n";
+    remaining -= take;
+    if (remaining == 0) {
+      output += kComputerWinsByLastCoin;
+    }
+  }
+  input += " x q";
+  output += menu(40, 5, 'W', 'C');
+  expectSessions({{"a long game", input, output}});
 }
 
 TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
@@ -186,6 +278,30 @@ TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
        kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
            kUserWinsByLastCoin + menu(1, 3, 'W', 'U') + "\n"},
   });
+}
+
+// A Windows console program meets the end of its input at a Ctrl-Z (byte
+// 0x1A) at the start of a line, as a Unix terminal's does at Ctrl-D, and then
+// ends as at any end of input. Elsewhere the byte is a character like any
+// other: a key that is no command, or text that is no number.
+TEST(Transcript, CtrlZAtTheStartOfALine) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string onWindows;
+    std::string elsewhere;
+  };
+  const std::string winning = "Taking the last coin ==> WINNING the game.";
+  const std::vector<Case> cases = {
+      {"at the menu", "\x1a\nq\n", kDefaultMenu + "\n", kDefaultMenu + kDefaultMenu + kDefaultMenu},
+      {"after a command", "w\n\x1a\nq\n", kDefaultMenu + winning + kDefaultMenu + "\n",
+       kDefaultMenu + winning + kDefaultMenu + kDefaultMenu + kDefaultMenu},
+      {"at the number prompt", "n\n\x1a\n5\nq\n", kDefaultMenu + kCoinPrompt + "\n",
+       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
+  };
+  for (const Case& c : cases) {
+    expectSessions({{c.name, c.input, programIsWindows() ? c.onWindows : c.elsewhere}});
+  }
 }
 
 TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
