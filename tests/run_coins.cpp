@@ -112,6 +112,7 @@ bool readAllBefore(std::chrono::steady_clock::time_point deadline,
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     std::vector<pollfd> ready;
+    ready.reserve(sources.size());
     for (const auto& source : sources) {
       ready.push_back({source.first, POLLIN, 0});
     }
@@ -148,6 +149,7 @@ void placeOn(int fd, int target) {
 
 void startCommand(const std::vector<std::string>& command) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + 1);
   for (const std::string& word : command) {
     argv.push_back(const_cast<char*>(word.c_str()));
   }

@@ -137,6 +137,7 @@ struct LibrarySession {
 
 std::vector<int> takesOf(const std::vector<int>& draws, int limit) {
   std::vector<int> takes;
+  takes.reserve(draws.size());
   for (const int draw : draws) {
     takes.push_back(draw % limit + 1);
   }
