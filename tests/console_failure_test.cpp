@@ -32,6 +32,17 @@ struct FailureCase {
   std::string written;  // checked where the output can be read back
 };
 
+void expectFailures(const std::vector<FailureCase>& cases) {
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CoinsRun run = runCoinsOn({c.input, c.text, c.output, c.sizeLimit});
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_PRED2(isExpectedReport, run.errors, c.errors);
+    EXPECT_EQ(run.output, c.written);
+  }
+}
+
 TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
   const std::size_t menuSize = writtenSize(kDefaultMenu);
   const std::vector<FailureCase> cases = {
@@ -39,8 +50,6 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
       {"the end of input", Input::Text, "", Output::Pipe, 0, 0, "", kDefaultMenu + "\n"},
       {"output to the full device", Input::Text, "q\n", Output::FullDevice, 0, 1,
        "coins: write error: No space left on device\n", ""},
-      {"output closed", Input::Text, "n 5 q\n", Output::Closed, 0, 1,
-       "coins: write error: Bad file descriptor\n", ""},
       {"a pipe whose reader has gone, SIGPIPE ignored, and keys for thousands of menus",
        Input::Text, keysWithoutEnd(), Output::PipeWithoutReader, 0, 1,
        "coins: write error: Broken pipe\n", ""},
@@ -53,17 +62,21 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
        kDefaultMenu + kCoinPrompt.substr(0, 10)},
       {"a directory as input", Input::Directory, "", Output::Pipe, 0, 1,
        "coins: read error: Is a directory\n", kDefaultMenu},
+  };
+  expectFailures(cases);
+}
+
+TEST(ConsoleFailure, ClosedStandardDescriptors) {
+  if (launcherOpensClosedDescriptors()) {
+    GTEST_SKIP() << "the launcher puts /dev/null on a closed standard descriptor before the "
+                    "program starts";
+  }
+  expectFailures({
+      {"output closed", Input::Text, "n 5 q\n", Output::Closed, 0, 1,
+       "coins: write error: Bad file descriptor\n", ""},
       {"input closed", Input::Closed, "", Output::Pipe, 0, 1,
        "coins: read error: Bad file descriptor\n", kDefaultMenu},
-  };
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const CoinsRun run = runCoinsOn({c.input, c.text, c.output, c.sizeLimit});
-    EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_PRED2(isExpectedReport, run.errors, c.errors);
-    EXPECT_EQ(run.output, c.written);
-  }
+  });
 }
 
 TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {

@@ -207,6 +207,30 @@ TEST(Transcript, ComputerBeginsAndTheSettingSurvivesTheGame) {
             kBanner + kRandomComment +
             "\n3: Computer's turn: Took 3 coins from 9 coins; now 6 coins are left\n" + kBanner +
             "4: " + kUserPrompt + "\n"}},
+      {"emscripten",
+       {1, 3, 3, 3, 1},
+       {"two games the computer begins", "c\np\n1\n1\n1\nc\np\n1\n",
+        computerFirst +
+            // first game
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 1 coins from 12 coins; now 11 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "You took 1 coins from 11 coins; now 10 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 3 coins from 10 coins; now 7 coins are left\n" + kBanner +
+            "4: " + kUserPrompt + "You took 1 coins from 7 coins; now 6 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n5: Computer's turn: Took 3 coins from 6 coins; now 3 coins are left\n" + kBanner +
+            "6: " + kUserPrompt + "You took 1 coins from 3 coins; now 2 coins are left\n" +
+            kBanner + kWinningComment +
+            "\n7: Computer's turn: Took 2 coins from 2 coins; now 0 coins are left\n" +
+            kComputerWinsByLastCoin + computerMenu +
+            // second game: 12 coins again, the computer first
+            kBanner + kRandomComment +
+            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
+            "2: " + kUserPrompt + "You took 1 coins from 9 coins; now 8 coins are left\n" +
+            kBanner + kRandomComment +
+            "\n3: Computer's turn: Took 1 coins from 8 coins; now 7 coins are left\n" + kBanner +
+            "4: " + kUserPrompt + "\n"}},
   };
   const std::vector<int> takes = takesOf(draws, 3);
   for (const LibrarySession& session : sessions) {

@@ -29,6 +29,8 @@ std::vector<std::string> drawsCommand(int count) {
 
 bool programIsWindows() { return kProgramIsWindows; }
 
+bool launcherOpensClosedDescriptors() { return kLauncherOpensClosedDescriptors; }
+
 std::string asText(const std::string& bytes) {
   if (!kProgramIsWindows) {
     return bytes;

@@ -21,6 +21,10 @@ std::vector<std::string> drawsCommand(int count);
 // True when the program is a Windows console program.
 bool programIsWindows();
 
+// True when the launcher opens a standard descriptor that the test has
+// closed before the program can meet it closed, as node does with /dev/null.
+bool launcherOpensClosedDescriptors();
+
 // The text the program has written, with each line end as "\n": a Windows
 // program writes "\r\n" for each.
 std::string asText(const std::string& bytes);
