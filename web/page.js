@@ -1,0 +1,122 @@
+// The page is the game's text console: an xterm.js terminal whose line
+// discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
+// terminal in line mode has it. The game reads and writes through
+// coins_io.js, which calls `console` below.
+import { openpty } from './xterm-pty.mjs';
+import createCoins from './coins.js';
+
+const kStandardOutput = 1;
+const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
+
+const terminal = new Terminal({ cols: 80, rows: 32, scrollback: 100000, cursorBlink: false });
+terminal.open(document.getElementById('console'));
+const { master, slave } = openpty();
+terminal.loadAddon(master);
+terminal.focus();
+
+// The lines handed over and not yet read, each as the terminal gave it: an
+// empty one is the end of input (Ctrl-D on an empty line).
+const lines = [];
+let resumeRead = null;
+
+// What tests and tools can watch.
+const coins = {
+  stdout: [],
+  exitStatus: null,
+  waiting: false,
+  commits: 0,
+  waitedAfter: 0,
+  screenText,
+};
+window.coins = coins;
+
+slave.onReadable(() => {
+  lines.push(slave.read());
+  coins.commits += 1;
+  if (resumeRead) {
+    const resume = resumeRead;
+    resumeRead = null;
+    coins.waiting = false;
+    resume();
+  }
+});
+
+slave.onSignal((signal) => {
+  if (signal === 'SIGINT') {
+    end(kInterrupted, '\n');
+  }
+});
+
+function takeLine(capacity) {
+  const line = lines[0];
+  if (line.length <= capacity) {
+    lines.shift();
+    return Uint8Array.from(line);
+  }
+  lines[0] = line.slice(capacity);
+  return Uint8Array.from(line.slice(0, capacity));
+}
+
+const console = {
+  write(fd, bytes) {
+    if (coins.exitStatus !== null) {
+      return;
+    }
+    if (fd === kStandardOutput) {
+      for (const byte of bytes) {
+        coins.stdout.push(byte);
+      }
+    }
+    slave.write(Array.from(bytes));
+  },
+  read(capacity) {
+    if (lines.length > 0) {
+      return Promise.resolve(takeLine(capacity));
+    }
+    coins.waiting = true;
+    coins.waitedAfter = coins.commits;
+    return new Promise((resolve) => {
+      resumeRead = () => resolve(takeLine(capacity));
+    });
+  },
+};
+
+// Ends the session: a note below the game's last output, set apart from it,
+// and a terminal that takes no more keys.
+function end(status, before = '') {
+  if (coins.exitStatus !== null) {
+    return;
+  }
+  coins.exitStatus = status;
+  coins.waiting = false;
+  resumeRead = null;
+  slave.write(
+    `${before}\n[The game has ended with exit status ${status}. Reload the page to play again.]\n`,
+  );
+  terminal.options.disableStdin = true;
+}
+
+// The terminal's whole text, scrollback included: a line per row, a row
+// that wraps joined to the next, spaces at row ends dropped, and nothing
+// after the last row with text.
+function screenText() {
+  const buffer = terminal.buffer.active;
+  const rows = [];
+  for (let i = 0; i < buffer.length; i++) {
+    const row = buffer.getLine(i);
+    const next = buffer.getLine(i + 1);
+    const text = row.translateToString(!(next && next.isWrapped));
+    if (row.isWrapped && rows.length > 0) {
+      rows[rows.length - 1] += text;
+    } else {
+      rows.push(text);
+    }
+  }
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}
+
+const game = await createCoins({ console });
+end(await game.ccall('main', 'number', [], [], { async: true }));

@@ -1,0 +1,150 @@
+// Plays sessions on the built page (web/dist/) in headless Chromium, key by
+// key, as a player types them, and reads back what the game wrote and what
+// the terminal shows.
+
+import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const dist = path.join(web, 'dist');
+
+const contentTypes = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// A plain static server for web/dist/ on a free local port.
+export async function serveDist() {
+  const server = createServer(async (request, response) => {
+    const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
+    const file = path.join(dist, path.normalize(name));
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// Debian's chromium, or the one CHROMIUM names.
+export function findChromium() {
+  if (process.env.CHROMIUM) {
+    return process.env.CHROMIUM;
+  }
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      if (existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error('no chromium on PATH (Debian: chromium), and CHROMIUM is not set');
+}
+
+export function launchBrowser() {
+  const args = [
+    '--disable-gpu',
+    '--disable-dev-shm-usage',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+  ];
+  // Chromium will not start as root inside its sandbox; players are not root.
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+// The first values of rand() in the game's own C library, emscripten's,
+// printed by coins_draws built by the same emcc (web/build makes it).
+export function randDraws(count) {
+  const draws = path.join(web, '..', 'build-node', 'coins_draws.js');
+  const run = spawnSync('node', [draws, String(count)], { encoding: 'utf8' });
+  if (run.status !== 0) {
+    throw new Error(`${draws}: ${run.stderr}`);
+  }
+  return run.stdout.trim().split('\n').map(Number);
+}
+
+const kKeys = { '\n': 'Enter', '\b': 'Backspace' };
+const kControlKeys = { '\x03': 'KeyC', '\x04': 'KeyD', '\x15': 'KeyU' };
+
+// Until the game waits for a line it has not had, or has ended.
+async function settle(page) {
+  await page.waitForFunction(
+    () => coins.exitStatus !== null || (coins.waiting && coins.waitedAfter === coins.commits),
+    { timeout: 10000 },
+  );
+}
+
+async function press(page, key) {
+  if (kControlKeys[key]) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(kControlKeys[key]);
+    await page.keyboard.up('Control');
+  } else if (kKeys[key]) {
+    await page.keyboard.press(kKeys[key]);
+  } else {
+    await page.keyboard.type(key);
+  }
+}
+
+export async function openGame(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => typeof coins === 'object', { timeout: 10000 });
+  await settle(page);
+  return page;
+}
+
+export function written(page) {
+  return page.evaluate(() => String.fromCharCode(...coins.stdout));
+}
+
+// Types the keys one at a time: "\n" is Enter, "\b" Backspace, and "\x03",
+// "\x04" and "\x15" are Ctrl-C, Ctrl-D and Ctrl-U. After each key that hands
+// a line over (Enter, Ctrl-D) or interrupts (Ctrl-C), waits until the game
+// has taken it and waits again, or has ended.
+export async function typeKeys(page, keys) {
+  for (const key of keys) {
+    await press(page, key);
+    if (key === '\n' || key === '\x04' || key === '\x03') {
+      await settle(page);
+    }
+  }
+}
+
+export function state(page) {
+  return page.evaluate(() => ({
+    exitStatus: coins.exitStatus,
+    screen: coins.screenText(),
+    stdout: String.fromCharCode(...coins.stdout),
+  }));
+}
+
+// The text a terminal shows for the bytes: a row per line, spaces at row
+// ends dropped, nothing after the last row with text.
+export function asScreen(text) {
+  const rows = text.split('\n').map((row) => row.replace(/ +$/, ''));
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}
