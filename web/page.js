@@ -41,9 +41,10 @@ slave.onReadable(() => {
   }
 });
 
+// The terminal echoes ^C once the signal is on its way: the note follows it.
 slave.onSignal((signal) => {
   if (signal === 'SIGINT') {
-    end(kInterrupted, '\n');
+    queueMicrotask(() => end(kInterrupted, '\n'));
   }
 });
 
@@ -105,7 +106,8 @@ function screenText() {
   for (let i = 0; i < buffer.length; i++) {
     const row = buffer.getLine(i);
     const next = buffer.getLine(i + 1);
-    const text = row.translateToString(!(next && next.isWrapped));
+    const full = row.translateToString(false);
+    const text = next && next.isWrapped ? full : full.replace(/ +$/, '');
     if (row.isWrapped && rows.length > 0) {
       rows[rows.length - 1] += text;
     } else {

@@ -1,0 +1,185 @@
+// Sessions typed key by key into the page in headless Chromium. Each is
+// checked twice against text worked out by hand: the bytes the game wrote,
+// and the terminal's screen, where each typed line stands echoed at the
+// point the game waited for it, and the page's note follows the end.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import * as t from './expected_text.js';
+import { asScreen, launchBrowser, openGame, randDraws, serveDist, state, typeKeys, written } from './page_session.js';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// A step: what the game has written by then, the keys typed next (see
+// typeKeys), and what the terminal echoes of them (the keys themselves when
+// they hold no editing key).
+async function play(steps, { after: tail = '', status = 0, afterEnd = '' } = {}) {
+  const page = await openGame(browser, server.url);
+  let stdout = '';
+  let screen = '';
+  for (const step of steps) {
+    stdout += step.shown;
+    screen += step.shown;
+    assert.equal(await written(page), stdout, `written before the keys ${JSON.stringify(step.keys)}`);
+    await typeKeys(page, step.keys);
+    screen += step.echo ?? step.keys;
+  }
+  stdout += tail;
+  screen += tail;
+  if (status === 130) {
+    screen += '^C\n';
+  }
+  screen += t.endNote(status);
+  await typeKeys(page, afterEnd);
+  const end = await state(page);
+  assert.equal(end.exitStatus, status);
+  assert.equal(end.stdout, stdout);
+  assert.equal(end.screen, asScreen(screen));
+  await page.close();
+}
+
+test('the sample game, with a typing mistake put right by Backspace and another by Ctrl-U', async () => {
+  await play([
+    { shown: t.defaultMenu, keys: 'n\n' },
+    { shown: t.coinPrompt, keys: '5\b4\n', echo: '4\n' },
+    { shown: t.menu(4, 3, 'W', 'U'), keys: 'p\n' },
+    { shown: t.banner + '1: ' + t.userPrompt, keys: '22\x155\n', echo: '5\n' },
+    { shown: t.ruleViolation + t.userPrompt, keys: '3\n' },
+    {
+      shown:
+        t.userTook(3, 4) +
+        t.banner +
+        t.winningComment +
+        t.computerTook(2, 1, 1) +
+        t.computerWinsByLastCoin,
+      keys: 'c\n',
+    },
+    { shown: t.menu(4, 3, 'W', 'U'), keys: 'q\n' },
+  ]);
+});
+
+test('every setting key, a key that is no command, and refused numbers', async () => {
+  await play([
+    { shown: t.defaultMenu, keys: 'l\n' },
+    { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'w\n' },
+    { shown: t.winning + t.defaultMenu, keys: 'c\n' },
+    { shown: t.computerFirst + t.menu(12, 3, 'W', 'C'), keys: 'u\n' },
+    { shown: t.userFirst + t.defaultMenu, keys: 'm\n' },
+    { shown: t.maxPrompt, keys: '0\n' },
+    { shown: t.maxRefusal + t.maxPrompt, keys: '2\n' },
+    { shown: t.menu(12, 2, 'W', 'U'), keys: 'n\n' },
+    { shown: t.coinPrompt, keys: '-1\n' },
+    { shown: t.coinRefusal + t.coinPrompt, keys: 'abc\n' },
+    { shown: t.coinRefusal + t.coinPrompt, keys: '7\n' },
+    { shown: t.menu(7, 2, 'W', 'U'), keys: 'P\n' },
+    { shown: t.menu(7, 2, 'W', 'U') + t.menu(7, 2, 'W', 'U'), keys: 'q\n' },
+  ]);
+});
+
+test('a whole game where taking the last coin loses, then Ctrl-D at the menu', async () => {
+  await play(
+    [
+      { shown: t.defaultMenu, keys: 'l\n' },
+      { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n 5\n' },
+      { shown: t.coinPrompt + t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
+      { shown: t.banner + '1: ' + t.userPrompt, keys: '1\n' },
+      {
+        shown:
+          t.userTook(1, 5) +
+          t.banner +
+          t.winningComment +
+          t.computerTook(2, 3, 4) +
+          t.banner +
+          '3: ' +
+          t.userPrompt,
+        keys: '4\n',
+      },
+      { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
+      { shown: t.userLosesByLastCoin, keys: 'c\n' },
+      { shown: t.menu(5, 3, 'L', 'U'), keys: '\x04', echo: '' },
+    ],
+    { after: '\n' },
+  );
+});
+
+test('a whole game where taking the last coin wins, the user taking it', async () => {
+  await play([
+    { shown: t.defaultMenu, keys: 'n\n' },
+    { shown: t.coinPrompt, keys: '3\n' },
+    { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
+    { shown: t.banner + '1: ' + t.userPrompt, keys: '3\n' },
+    { shown: t.userWinsByLastCoin, keys: 'x\n' },
+    { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
+  ]);
+});
+
+// The computer moves first on 12 coins, at most 3 a move, and the user
+// always takes one coin: each random take comes from the draws of the web
+// build's own rand(), emscripten's.
+test("random moves follow the web build's own rand()", async () => {
+  const draws = randDraws(12);
+  const steps = [
+    { shown: t.defaultMenu, keys: 'c\n' },
+    { shown: t.computerFirst + t.menu(12, 3, 'W', 'C'), keys: 'p\n' },
+  ];
+  let shown = '';
+  let remaining = 12;
+  for (let turn = 1, drawn = 0; remaining > 0; turn++) {
+    shown += t.banner;
+    if (turn % 2 === 0) {
+      shown += `${turn}: ${t.userPrompt}`;
+      steps.push({ shown, keys: '1\n' });
+      remaining -= 1;
+      shown = remaining === 0 ? t.userWinsByLastCoin : t.userTook(1, remaining + 1);
+      continue;
+    }
+    const wins = remaining <= 3;
+    const take = wins ? remaining : (draws[drawn++] % 3) + 1;
+    shown += (wins ? t.winningComment : t.randomComment) + t.computerTook(turn, take, remaining);
+    remaining -= take;
+    if (remaining === 0) {
+      shown += t.computerWinsByLastCoin;
+    }
+  }
+  steps.push({ shown, keys: 'c\n' }, { shown: t.menu(12, 3, 'W', 'C'), keys: 'q\n' });
+  await play(steps);
+});
+
+// Ctrl-D after digits hands them over without a line end, and the number
+// may go on: the game waits again. Ctrl-D once more ends the input there,
+// and the number stands.
+test('Ctrl-D in the middle of a number', async () => {
+  await play(
+    [
+      { shown: t.defaultMenu, keys: 'n\n' },
+      { shown: t.coinPrompt, keys: '4\x04', echo: '4' },
+      { shown: '', keys: '\x04', echo: '' },
+    ],
+    { after: t.menu(4, 3, 'W', 'U') + '\n' },
+  );
+});
+
+test('Ctrl-C ends the game as on a terminal, and typing after the end changes nothing', async () => {
+  await play(
+    [
+      { shown: t.defaultMenu, keys: 'p\n' },
+      { shown: t.banner + '1: ' + t.userPrompt, keys: '2\x03', echo: '2' },
+    ],
+    { status: 130, afterEnd: 'q\n' },
+  );
+});
+
+test('after q, typing changes nothing', async () => {
+  await play([{ shown: t.defaultMenu, keys: 'q\n' }], { afterEnd: 'n\n5\n' });
+});
