@@ -1,12 +1,40 @@
 // The page is the game's text console: an xterm.js terminal whose line
 // discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
 // terminal in line mode has it. The game reads and writes through
-// coins_io.js, which calls `console` below.
+// coins_io.js, which calls gameConsole below.
 import { openpty } from './xterm-pty.mjs';
 import createCoins from './coins.js';
 
 const kStandardOutput = 1;
 const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
+
+// The game's streams (see coins_io.js). The module is fetched and compiled
+// while the terminal is set up.
+const gameConsole = {
+  write(fd, bytes) {
+    if (coins.exitStatus !== null) {
+      return;
+    }
+    if (fd === kStandardOutput) {
+      for (const byte of bytes) {
+        coins.stdout.push(byte);
+      }
+    }
+    slave.write(Array.from(bytes));
+  },
+  read(capacity) {
+    if (lines.length > 0) {
+      return Promise.resolve(takeLine(capacity));
+    }
+    coins.waiting = true;
+    coins.waitedAfter = coins.commits;
+    return new Promise((resolve) => {
+      resumeRead = () => resolve(takeLine(capacity));
+    });
+  },
+};
+
+const game = createCoins({ console: gameConsole });
 
 const terminal = new Terminal({ cols: 80, rows: 32, scrollback: 100000, cursorBlink: false });
 terminal.open(document.getElementById('console'));
@@ -58,30 +86,6 @@ function takeLine(capacity) {
   return Uint8Array.from(line.slice(0, capacity));
 }
 
-const console = {
-  write(fd, bytes) {
-    if (coins.exitStatus !== null) {
-      return;
-    }
-    if (fd === kStandardOutput) {
-      for (const byte of bytes) {
-        coins.stdout.push(byte);
-      }
-    }
-    slave.write(Array.from(bytes));
-  },
-  read(capacity) {
-    if (lines.length > 0) {
-      return Promise.resolve(takeLine(capacity));
-    }
-    coins.waiting = true;
-    coins.waitedAfter = coins.commits;
-    return new Promise((resolve) => {
-      resumeRead = () => resolve(takeLine(capacity));
-    });
-  },
-};
-
 // Ends the session: a note below the game's last output, set apart from it,
 // and a terminal that takes no more keys.
 function end(status, before = '') {
@@ -120,5 +124,4 @@ function screenText() {
   return rows.join('\n');
 }
 
-const game = await createCoins({ console });
-end(await game.ccall('main', 'number', [], [], { async: true }));
+end(await (await game).ccall('main', 'number', [], [], { async: true }));
