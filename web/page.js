@@ -12,7 +12,7 @@ const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
 // while the terminal is set up.
 const gameConsole = {
   write(fd, bytes) {
-    if (coins.exitStatus !== null) {
+    if (ended) {
       return;
     }
     if (fd === kStandardOutput) {
@@ -26,10 +26,16 @@ const gameConsole = {
     if (lines.length > 0) {
       return Promise.resolve(takeLine(capacity));
     }
-    coins.waiting = true;
     coins.waitedAfter = coins.commits;
     return new Promise((resolve) => {
-      resumeRead = () => resolve(takeLine(capacity));
+      const resume = () => resolve(takeLine(capacity));
+      resumeRead = resume;
+      // Waiting, for a watcher, starts once the prompt is on screen.
+      whenDrawn(() => {
+        if (resumeRead === resume) {
+          coins.waiting = true;
+        }
+      });
     });
   },
 };
@@ -42,10 +48,33 @@ const { master, slave } = openpty();
 terminal.loadAddon(master);
 terminal.focus();
 
+// xterm.js draws what it is given a little later. The pty hands it the
+// output in chunks: once the last one is parsed, the screen shows it all.
+let undrawn = 0;
+const drawnActions = [];
+master.onWrite(() => {
+  undrawn += 1;
+  terminal.write('', () => {
+    undrawn -= 1;
+    if (undrawn === 0) {
+      drawnActions.splice(0).forEach((action) => action());
+    }
+  });
+});
+
+function whenDrawn(action) {
+  if (undrawn === 0) {
+    action();
+  } else {
+    drawnActions.push(action);
+  }
+}
+
 // The lines handed over and not yet read, each as the terminal gave it: an
 // empty one is the end of input (Ctrl-D on an empty line).
 const lines = [];
 let resumeRead = null;
+let ended = false;
 
 // What tests and tools can watch.
 const coins = {
@@ -87,18 +116,22 @@ function takeLine(capacity) {
 }
 
 // Ends the session: a note below the game's last output, set apart from it,
-// and a terminal that takes no more keys.
+// and a terminal that takes no more keys. The status is told once the note
+// is on screen.
 function end(status, before = '') {
-  if (coins.exitStatus !== null) {
+  if (ended) {
     return;
   }
-  coins.exitStatus = status;
+  ended = true;
   coins.waiting = false;
   resumeRead = null;
+  terminal.options.disableStdin = true;
   slave.write(
     `${before}\n[The game has ended with exit status ${status}. Reload the page to play again.]\n`,
   );
-  terminal.options.disableStdin = true;
+  whenDrawn(() => {
+    coins.exitStatus = status;
+  });
 }
 
 // The terminal's whole text, scrollback included: a line per row, a row
