@@ -4,9 +4,11 @@
 // point the game waited for it, and the page's note follows the end.
 
 import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
 import * as t from './expected_text.js';
-import { asScreen, launchBrowser, openGame, randDraws, serveDist, state, typeKeys, written } from './page_session.js';
+import { asScreen, distDir, launchBrowser, openGame, randDraws, serveDist, state, typeKeys, written } from './page_session.js';
 
 let server;
 let browser;
@@ -182,4 +184,22 @@ test('Ctrl-C ends the game as on a terminal, and typing after the end changes no
 
 test('after q, typing changes nothing', async () => {
   await play([{ shown: t.defaultMenu, keys: 'q\n' }], { afterEnd: 'n\n5\n' });
+});
+
+test('the page loads only files that web/dist holds, the game compiled to WebAssembly among them', async () => {
+  const page = await browser.newPage();
+  const loaded = [];
+  const failures = [];
+  page.on('response', (response) => loaded.push([new URL(response.url()).pathname, response.status()]));
+  page.on('requestfailed', (request) => failures.push(request.url()));
+  page.on('pageerror', (error) => failures.push(error.message));
+  await page.goto(server.url);
+  await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
+  await page.close();
+  assert.deepEqual(failures, []);
+  for (const [file, status] of loaded) {
+    assert.equal(status, 200, file);
+    assert.ok(file === '/' || existsSync(path.join(distDir, file)), file);
+  }
+  assert.ok(loaded.some(([file]) => file.endsWith('.wasm')), 'no WebAssembly module was loaded');
 });

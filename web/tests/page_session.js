@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const dist = path.join(web, 'dist');
+export const distDir = path.join(web, 'dist');
 
 const contentTypes = {
   '.html': 'text/html',
@@ -26,7 +26,7 @@ const contentTypes = {
 export async function serveDist() {
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
-    const file = path.join(dist, path.normalize(name));
+    const file = path.join(distDir, path.normalize(name));
     try {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
