@@ -90,6 +90,7 @@ TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "coins: write error: Resource temporarily unavailable\n");
+  EXPECT_EQ(run.output, "");
 }
 
 }  // namespace
