@@ -16,10 +16,11 @@ export const distDir = path.join(web, 'dist');
 const contentTypes = {
   '.html': 'text/html',
   '.js': 'text/javascript',
-  '.mjs': 'text/javascript',
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.json': 'application/json',
+  '.txt': 'text/plain',
 };
 
 // A plain static server for web/dist/ on a free local port.

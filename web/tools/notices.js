@@ -1,0 +1,97 @@
+#!/usr/bin/env node
+// Writes licenses.txt into a built page folder: the copyright and
+// permission notices of everything the page ships. They are read from where
+// each part comes from: coins' LICENSE, the LICENSE file of each npm package
+// the page copies in (package.json's dependencies), and, for what emscripten
+// compiles into coins.js and coins.wasm, Debian's copyright file of the
+// emscripten package and musl's own COPYRIGHT.
+//
+//   node tools/notices.js DIST
+
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const dist = path.resolve(process.argv[2] ?? path.join(web, 'dist'));
+export const emscriptenCopyright = '/usr/share/doc/emscripten/copyright';
+export const muslCopyright = '/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT';
+
+// The packages the page copies from node_modules, each with its licence file.
+export function shippedPackages() {
+  const { dependencies } = JSON.parse(readFileSync(path.join(web, 'package.json'), 'utf8'));
+  return Object.keys(dependencies).map((name) => {
+    const folder = path.join(web, 'node_modules', name);
+    const { version } = JSON.parse(readFileSync(path.join(folder, 'package.json'), 'utf8'));
+    const licence = readdirSync(folder).find((file) => /^LICEN[CS]E(\.(txt|md))?$/i.test(file));
+    if (!licence) {
+      throw new Error(`${name}: no LICENSE file`);
+    }
+    return { name, version, notice: readFileSync(path.join(folder, licence), 'utf8').trim() };
+  });
+}
+
+// A field of a paragraph of a Debian copyright file, its continuation lines
+// unfolded (" ." is an empty line).
+function field(paragraph, name) {
+  const match = paragraph.match(new RegExp(`^${name}:(.*(?:\\n .*)*)`, 'm'));
+  if (!match) {
+    return undefined;
+  }
+  return match[1]
+    .split('\n')
+    .map((line) => (line.trim() === '.' ? '' : line.trim()))
+    .join('\n')
+    .trim();
+}
+
+// Emscripten's own code, its JavaScript runtime among it: Debian's
+// "Files: *" paragraph names its authors, and its licence text stands in a
+// paragraph of its own.
+export function emscriptenNotice() {
+  const paragraphs = readFileSync(emscriptenCopyright, 'utf8').split(/\n\s*\n/);
+  const all = paragraphs.find((paragraph) => field(paragraph, 'Files') === '*');
+  const expat = paragraphs.find((paragraph) => /^License: Expat\n /.test(paragraph));
+  if (!all || !expat) {
+    throw new Error(`${emscriptenCopyright}: no paragraph for Files: * or License: Expat`);
+  }
+  const licence = field(expat, 'License').replace(/^Expat\n/, '');
+  return (
+    `Copyright ${field(all, 'Copyright')}\n\n` +
+    'Emscripten is under the MIT licence or the University of Illinois/NCSA\n' +
+    'Open Source License; the page takes it under the MIT licence:\n\n' +
+    licence
+  );
+}
+
+const rule = '='.repeat(72);
+function section(title, body) {
+  return `${rule}\n${title}\n${rule}\n\n${body.trim()}\n\n`;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  let text =
+    'coins in a web page: the copyright and permission notices of everything\n' +
+    'the page is made of.\n\n';
+  text += section('coins (index.html, page.js, page.css, worker.js, manifest.json, the icons, and the game in coins.js and coins.wasm)',
+    readFileSync(path.join(web, '..', 'LICENSE'), 'utf8'));
+  for (const { name, version, notice } of shippedPackages()) {
+    text += section(`${name} ${version}, from npm`, notice);
+  }
+  text += section('Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm',
+    emscriptenNotice());
+  text += section('musl, the C library compiled into coins.wasm', readFileSync(muslCopyright, 'utf8'));
+  text += section(
+    'libc++, libc++abi and compiler-rt, compiled into coins.wasm',
+    'These are under the Apache License 2.0 with LLVM Exceptions, whose\n' +
+      'exception lets portions embedded into an object form by compiling be\n' +
+      'redistributed in that form without the conditions of sections 4(a), 4(b)\n' +
+      'and 4(d): a compiled copy owes no notice.',
+  );
+  text += section(
+    "dlmalloc, emscripten's memory allocator, compiled into coins.wasm",
+    'Written by Doug Lea and released to the public domain: it owes no notice.',
+  );
+  writeFileSync(path.join(dist, 'licenses.txt'), text);
+  console.log(`${path.join(dist, 'licenses.txt')}: ${text.split('\n').length} lines`);
+}
