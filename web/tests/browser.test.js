@@ -8,7 +8,7 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import * as t from './expected_text.js';
-import { asScreen, distDir, launchBrowser, openGame, randDraws, serveDist, state, typeKeys, written } from './page_session.js';
+import { distDir, launchBrowser, playSession, randDraws, serveDist } from './page_session.js';
 
 let server;
 let browser;
@@ -23,33 +23,7 @@ after(async () => {
   server?.close();
 });
 
-// A step: what the game has written by then, the keys typed next (see
-// typeKeys), and what the terminal echoes of them (the keys themselves when
-// they hold no editing key).
-async function play(steps, { after: tail = '', status = 0, afterEnd = '' } = {}) {
-  const page = await openGame(browser, server.url);
-  let stdout = '';
-  let screen = '';
-  for (const step of steps) {
-    stdout += step.shown;
-    screen += step.shown;
-    assert.equal(await written(page), stdout, `written before the keys ${JSON.stringify(step.keys)}`);
-    await typeKeys(page, step.keys);
-    screen += step.echo ?? step.keys;
-  }
-  stdout += tail;
-  screen += tail;
-  if (status === 130) {
-    screen += '^C\n';
-  }
-  screen += t.endNote(status);
-  await typeKeys(page, afterEnd);
-  const end = await state(page);
-  assert.equal(end.exitStatus, status);
-  assert.equal(end.stdout, stdout);
-  assert.equal(end.screen, asScreen(screen));
-  await page.close();
-}
+const play = (steps, options) => playSession(browser, server.url, steps, options);
 
 test('the sample game, with a typing mistake put right by Backspace and another by Ctrl-U', async () => {
   await play([

@@ -8,12 +8,16 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
+import * as t from './expected_text.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const distDir = path.join(web, 'dist');
 
-const contentTypes = {
+// The types of the files the page is made of, as every static server maps
+// their extensions.
+export const contentTypes = {
   '.html': 'text/html',
   '.js': 'text/javascript',
   '.css': 'text/css',
@@ -23,11 +27,12 @@ const contentTypes = {
   '.txt': 'text/plain',
 };
 
-// A plain static server for web/dist/ on a free local port.
-export async function serveDist() {
+// A plain static server for web/dist/ (or another built page) on a free
+// local port. Every connection is kept, so that offline() can cut them all.
+export async function serveDist(dir = distDir) {
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
-    const file = path.join(distDir, path.normalize(name));
+    const file = path.join(dir, path.normalize(name));
     try {
       const body = await readFile(file);
       response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
@@ -38,7 +43,11 @@ export async function serveDist() {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 // Debian's chromium, or the one CHROMIUM names.
@@ -88,7 +97,7 @@ const kKeys = { '\n': 'Enter', '\b': 'Backspace' };
 const kControlKeys = { '\x03': 'KeyC', '\x04': 'KeyD', '\x15': 'KeyU' };
 
 // Until the game waits for a line it has not had, or has ended.
-async function settle(page) {
+export async function settle(page) {
   await page.waitForFunction(
     () => coins.exitStatus !== null || (coins.waiting && coins.waitedAfter === coins.commits),
     { timeout: 10000 },
@@ -107,8 +116,20 @@ async function press(page, key) {
   }
 }
 
-export async function openGame(browser, url) {
+// The phones the page is tried on, as puppeteer's viewports.
+export const phones = [360, 390, 844].map((width) => ({
+  width,
+  height: { 360: 740, 390: 844, 844: 390 }[width],
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
+}));
+
+export async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
   await page.goto(url);
   await page.waitForFunction(() => typeof coins === 'object', { timeout: 10000 });
   await settle(page);
@@ -132,6 +153,18 @@ export async function typeKeys(page, keys) {
   }
 }
 
+// Taps the keys one at a time on the page's own keys, each found by its
+// accessible name ("\n" is Enter, "\b" Backspace), waiting as typeKeys does.
+export async function tapKeys(page, keys) {
+  for (const key of keys) {
+    const name = { '\n': 'Enter', '\b': 'Backspace' }[key] ?? key;
+    await page.tap(`::-p-aria([name="${name}"][role="button"])`);
+    if (key === '\n') {
+      await settle(page);
+    }
+  }
+}
+
 export function state(page) {
   return page.evaluate(() => ({
     exitStatus: coins.exitStatus,
@@ -148,4 +181,38 @@ export function asScreen(text) {
     rows.pop();
   }
   return rows.join('\n');
+}
+
+// A step: what the game has written by then, the keys typed next (see
+// typeKeys), and what the terminal echoes of them (the keys themselves when
+// they hold no editing key). The keys are typed, or entered by another way
+// (enter), on a page of the given viewport; the keys after the end are typed.
+export async function playSession(
+  browser,
+  url,
+  steps,
+  { after: tail = '', status = 0, afterEnd = '', viewport, enter = typeKeys } = {},
+) {
+  const page = await openGame(browser, url, viewport);
+  let stdout = '';
+  let screen = '';
+  for (const step of steps) {
+    stdout += step.shown;
+    screen += step.shown;
+    assert.equal(await written(page), stdout, `written before the keys ${JSON.stringify(step.keys)}`);
+    await enter(page, step.keys);
+    screen += step.echo ?? step.keys;
+  }
+  stdout += tail;
+  screen += tail;
+  if (status === 130) {
+    screen += '^C\n';
+  }
+  screen += t.endNote(status);
+  await typeKeys(page, afterEnd);
+  const end = await state(page);
+  assert.equal(end.exitStatus, status);
+  assert.equal(end.stdout, stdout);
+  assert.equal(end.screen, asScreen(screen));
+  await page.close();
 }

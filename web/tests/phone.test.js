@@ -1,0 +1,183 @@
+// The page on a phone: it fits the screen at each size and turn, the game
+// can be played by taps on the page's keys as by typing, and text from a
+// soft keyboard or an input method reaches the game.
+
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import * as t from './expected_text.js';
+import {
+  launchBrowser,
+  openGame,
+  phones,
+  playSession,
+  serveDist,
+  settle,
+  tapKeys,
+  typeKeys,
+  written,
+} from './page_session.js';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const kSmallestText = 12; // CSS px
+const kSmallestTarget = 24; // CSS px, WCAG 2.2's target size
+const kKeyNames = [...'nmwlcupq', 'Backspace', 'Enter', ...'1234567890'];
+
+// What the player sees of the page, and whether the game's text and cursor
+// are in it: nothing scrolls the page either way, the text is large enough,
+// and the cursor is on screen.
+async function checkFits(page, when) {
+  const seen = await page.evaluate(() => {
+    const cursor = document.querySelector('.xterm-cursor').getBoundingClientRect();
+    const page = document.scrollingElement;
+    return {
+      width: innerWidth,
+      height: innerHeight,
+      scrollWidth: page.scrollWidth,
+      scrollHeight: page.scrollHeight,
+      textSize: parseFloat(getComputedStyle(document.querySelector('.xterm-rows')).fontSize),
+      cursor: { left: cursor.left, right: cursor.right, top: cursor.top, bottom: cursor.bottom },
+    };
+  });
+  const where = `${seen.width}x${seen.height}, ${when}`;
+  assert.ok(seen.scrollWidth <= seen.width, `${where}: the page is ${seen.scrollWidth} px wide`);
+  assert.ok(seen.scrollHeight <= seen.height, `${where}: the page is ${seen.scrollHeight} px tall`);
+  assert.ok(seen.textSize >= kSmallestText, `${where}: text of ${seen.textSize} px`);
+  const { left, right, top, bottom } = seen.cursor;
+  assert.ok(left >= 0 && right <= seen.width && top >= 0 && bottom <= seen.height, `${where}: the cursor at ${JSON.stringify(seen.cursor)}`);
+}
+
+// A whole game of 5 coins where taking the last coin loses, with a typing
+// mistake put right by Backspace and a refused move, ended by q.
+const losingGame = [
+  { shown: t.defaultMenu, keys: 'l\n' },
+  { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n\n' },
+  { shown: t.coinPrompt, keys: '6\b5\n', echo: '5\n' },
+  { shown: t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
+  { shown: t.banner + '1: ' + t.userPrompt, keys: '1\n' },
+  {
+    shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.banner + '3: ' + t.userPrompt,
+    keys: '4\n',
+  },
+  { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
+  { shown: t.userLosesByLastCoin, keys: 'c\n' },
+  { shown: t.menu(5, 3, 'L', 'U'), keys: 'q\n' },
+];
+
+// The same game, typed and tapped, at each phone's size: after every
+// output the page fits.
+for (const viewport of phones) {
+  for (const [way, enter] of [
+    ['typed', typeKeys],
+    ['tapped', tapKeys],
+  ]) {
+    test(`a whole game ${way} at ${viewport.width}x${viewport.height}, the page fitting the screen after every output`, async () => {
+      await playSession(browser, server.url, losingGame, {
+        viewport,
+        enter: async (page, keys) => {
+          await checkFits(page, `before ${JSON.stringify(keys)}`);
+          await enter(page, keys);
+        },
+      });
+    });
+  }
+}
+
+test('the keys to tap: each named as its key, large enough, on screen, and only on a touch screen', async () => {
+  for (const viewport of phones) {
+    const page = await openGame(browser, server.url, viewport);
+    const keys = await page.$$eval('#keys button', (buttons) =>
+      buttons.map((button) => {
+        const box = button.getBoundingClientRect();
+        return { name: button.getAttribute('aria-label') ?? button.textContent, box: box.toJSON() };
+      }),
+    );
+    assert.deepEqual(keys.map((key) => key.name), kKeyNames);
+    for (const { name, box } of keys) {
+      const where = `${viewport.width}x${viewport.height}, key ${name}`;
+      assert.ok(box.width >= kSmallestTarget && box.height >= kSmallestTarget, `${where}: ${box.width}x${box.height}`);
+      assert.ok(box.left >= 0 && box.right <= viewport.width && box.bottom <= viewport.height, `${where}: at ${JSON.stringify(box)}`);
+    }
+    // Larger than the least where the width allows: a finger's 44 px tall.
+    assert.ok(keys.every(({ box }) => box.height >= 40), `${viewport.width}: keys of ${keys[0].box.height} px`);
+    await page.close();
+  }
+  const desktop = await openGame(browser, server.url, { width: 1366, height: 768 });
+  assert.equal(await desktop.$eval('#keys', (keys) => getComputedStyle(keys).display), 'none');
+  await desktop.close();
+});
+
+// The terminal's columns, and its width in CSS px.
+function terminalWidth(page) {
+  return page.evaluate(() => {
+    const measure = document.querySelector('.xterm-char-measure-element');
+    const cell = measure.getBoundingClientRect().width / measure.textContent.length;
+    const width = document.querySelector('.xterm-screen').getBoundingClientRect().width;
+    return { columns: Math.round(width / cell), width };
+  });
+}
+
+test('the terminal is as wide as the screen allows, at most 80 columns, and follows a turn and a shrinking view', async () => {
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, phones[2]]) {
+    const page = await openGame(browser, server.url, viewport);
+    assert.equal((await terminalWidth(page)).columns, 80, `${viewport.width}x${viewport.height}`);
+    await page.close();
+  }
+  // On a phone upright, nearly all of the width, less the page's margins.
+  for (const viewport of phones.slice(0, 2)) {
+    const page = await openGame(browser, server.url, viewport);
+    const { columns, width } = await terminalWidth(page);
+    assert.ok(width >= 0.85 * viewport.width && width <= viewport.width, `${viewport.width}: ${width} px, ${columns} columns`);
+    await page.close();
+  }
+  const page = await openGame(browser, server.url, phones[1]);
+  await typeKeys(page, 'n\n');
+  const upright = (await terminalWidth(page)).columns;
+  await page.setViewport(phones[2]);
+  await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
+  assert.ok((await terminalWidth(page)).columns > upright);
+  await checkFits(page, 'turned');
+  // A soft keyboard leaves a third of the height in view.
+  await page.setViewport({ ...phones[1], height: 300 });
+  await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().bottom <= 300);
+  await checkFits(page, 'with a soft keyboard');
+  await page.close();
+});
+
+test('a tap on the terminal gives it the keyboard, also after a tapped key', async () => {
+  const page = await openGame(browser, server.url, phones[1]);
+  const focused = () => page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea'));
+  await tapKeys(page, 'n');
+  assert.equal(await focused(), false);
+  await page.tap('.xterm-screen');
+  assert.equal(await focused(), true);
+  await page.close();
+});
+
+// A soft keyboard gives text as input events with no key before them; an
+// input method composes a word and then commits it. Enter comes as a key.
+test('text from a soft keyboard and from an input method reaches the game', async () => {
+  const page = await openGame(browser, server.url, phones[1]);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Input.insertText', { text: 'n' });
+  await typeKeys(page, '\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
+  await cdp.send('Input.imeSetComposition', { text: '1', selectionStart: 1, selectionEnd: 1 });
+  await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.insertText', { text: '17' });
+  await typeKeys(page, '\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(17, 3, 'W', 'U'));
+  await settle(page);
+  await page.close();
+});
