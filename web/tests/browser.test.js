@@ -8,7 +8,7 @@ import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import * as t from './expected_text.js';
-import { distDir, launchBrowser, playSession, randDraws, serveDist } from './page_session.js';
+import { distDir, launchBrowser, openGame, playSession, randDraws, serveDist, typeKeys, written } from './page_session.js';
 
 let server;
 let browser;
@@ -176,4 +176,62 @@ test('the page loads only files that web/dist holds, the game compiled to WebAss
     assert.ok(file === '/' || existsSync(path.join(distDir, file)), file);
   }
   assert.ok(loaded.some(([file]) => file.endsWith('.wasm')), 'no WebAssembly module was loaded');
+});
+
+// A line pasted whole, as the console game takes a line of any length: far
+// longer than the call stack holds as arguments.
+test('a pasted line of 200,000 characters is answered, at the coin prompt and at the menu', async () => {
+  const page = await openGame(browser, server.url);
+  const errors = [];
+  page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  const paste = (text) =>
+    page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, text);
+  await typeKeys(page, 'n\n');
+  await paste('0'.repeat(199999) + '5');
+  await typeKeys(page, '\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U'));
+  await paste('n' + ' '.repeat(199998) + '7');
+  await typeKeys(page, '\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U') + t.coinPrompt + t.menu(7, 3, 'W', 'U'));
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The policy allows what the page needs and no more.
+test('the page keeps its content security policy through a whole game', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.policyViolations = [];
+    document.addEventListener('securitypolicyviolation', (event) =>
+      window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`),
+    );
+  });
+  await page.goto(server.url);
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+  assert.deepEqual(policy.split(/;\s*/).sort(), [
+    "base-uri 'none'",
+    "default-src 'self'",
+    "form-action 'none'",
+    "object-src 'none'",
+    "script-src 'self' 'wasm-unsafe-eval'",
+    "style-src 'self' 'unsafe-inline'",
+  ]);
+  await page.waitForFunction(() => coins.waiting);
+  await typeKeys(page, 'n\n4\np\n5\n3\nc\nq\n');
+  assert.equal(await page.evaluate(() => coins.exitStatus), 0);
+  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+  // What the policy refuses is counted: an inline script.
+  await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.ran = true;';
+    document.body.append(script);
+  });
+  await page.waitForFunction(() => window.policyViolations.length === 1);
+  assert.equal(await page.evaluate(() => window.ran), undefined);
+  await page.close();
 });

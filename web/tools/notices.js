@@ -92,6 +92,8 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
     "dlmalloc, emscripten's memory allocator, compiled into coins.wasm",
     'Written by Doug Lea and released to the public domain: it owes no notice.',
   );
-  writeFileSync(path.join(dist, 'licenses.txt'), text);
+  // The byte-order mark tells the browser the text is UTF-8 even when the
+  // server sends it as text/plain with no charset, as plain servers do.
+  writeFileSync(path.join(dist, 'licenses.txt'), `\uFEFF${text}`);
   console.log(`${path.join(dist, 'licenses.txt')}: ${text.split('\n').length} lines`);
 }

@@ -1,0 +1,64 @@
+// What web/dist ships: the notices of every part, linked from the page, and
+// files whose types any static server knows.
+
+import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { after, before, test } from 'node:test';
+import { contentTypes, distDir, launchBrowser, openGame, serveDist } from './page_session.js';
+
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const notices = () => readFileSync(path.join(distDir, 'licenses.txt'), 'utf8');
+const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
+
+// Every npm package the page copies in is one of package.json's dependencies.
+test("licenses.txt holds each shipped package's own licence file", () => {
+  const { dependencies } = JSON.parse(readFileSync(path.join(web, 'package.json'), 'utf8'));
+  assert.ok(Object.keys(dependencies).length >= 3);
+  for (const name of Object.keys(dependencies)) {
+    const folder = path.join(web, 'node_modules', name);
+    const licence = readdirSync(folder).find((file) => file.toUpperCase().startsWith('LICENSE'));
+    assert.ok(licence, `${name} has no licence file`);
+    const text = readFileSync(path.join(folder, licence), 'utf8');
+    assert.ok(squeezed(notices()).includes(squeezed(text)), `${name}'s ${licence} is not in licenses.txt`);
+  }
+});
+
+test('licenses.txt holds the notices of coins and of what emscripten compiles in', () => {
+  const shipped = squeezed(notices());
+  for (const [part, text] of [
+    ['coins', readFileSync(path.join(web, '..', 'LICENSE'), 'utf8')],
+    ['musl', readFileSync('/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT', 'utf8')],
+    ['Emscripten', 'Copyright 2010-2022 The Emscripten Authors'],
+    ['the MIT licence', 'The above copyright notice and this permission notice shall be included in all copies'],
+    ['libc++', 'Apache License 2.0 with LLVM Exceptions'],
+  ]) {
+    assert.ok(shipped.includes(squeezed(text)), `no notice of ${part}`);
+  }
+});
+
+test('the page links its notices', async () => {
+  const server = await serveDist();
+  const browser = await launchBrowser();
+  try {
+    const page = await openGame(browser, server.url);
+    const link = await page.$eval('a[href="licenses.txt"]', (a) => a.href);
+    const response = await page.goto(link);
+    assert.equal(response.status(), 200);
+    // As the player reads it: served as text/plain with no charset, it is
+    // still read as UTF-8 ("Felker, et al." has a © before it).
+    assert.equal(squeezed(await page.evaluate(() => document.body.innerText)), squeezed(notices().replace(/^\uFEFF/, '')));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+});
+
+// A server that does not know .mjs sends it as application/octet-stream,
+// and the browser refuses the module.
+test('every file in web/dist has an extension that a plain static server types', () => {
+  for (const file of readdirSync(distDir)) {
+    assert.ok(path.extname(file) in contentTypes, file);
+  }
+});
