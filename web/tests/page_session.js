@@ -23,6 +23,7 @@ export const contentTypes = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
   '.json': 'application/json',
   '.txt': 'text/plain',
 };

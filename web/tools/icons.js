@@ -1,9 +1,11 @@
 #!/usr/bin/env node
-// The page's icons, icon-192.png and icon-512.png: a pile of coins, drawn
-// as SVG and photographed by headless Chromium at each size.
+// The page's icons: a pile of coins, drawn as SVG, which the tab shows
+// (icon.svg), and photographed by headless Chromium at the sizes an
+// installed app needs (icon-192.png, icon-512.png).
 //
 //   node tools/icons.js
 
+import { writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from '../tests/page_session.js';
@@ -18,6 +20,7 @@ const svg =
   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">' +
   `<rect width="100" height="100" fill="#1e1e1e"/>${pile}</svg>`;
 
+writeFileSync(path.join(web, 'icon.svg'), `${svg}\n`);
 const browser = await launchBrowser();
 try {
   const page = await browser.newPage();

@@ -1,25 +1,31 @@
 #!/usr/bin/env node
-// The picture of the page in README.md: a game in progress, typed key by key
-// as the browser test types its sessions, and photographed as it shows.
+// The pictures of the page in README.md: a game in progress, typed key by
+// key as the browser tests type their sessions, and photographed as it
+// shows at a desktop's size (page.png) and on a phone (page-phone.png).
 //
-//   node tools/picture.js [FILE]     (after web/build; default page.png)
+//   node tools/picture.js     (after web/build)
 
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, openGame, serveDist, typeKeys } from '../tests/page_session.js';
+import { launchBrowser, openGame, phones, serveDist, tapKeys, typeKeys } from '../tests/page_session.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const file = path.resolve(process.argv[2] ?? path.join(web, 'page.png'));
+const pictures = [
+  { file: 'page.png', viewport: { width: 800, height: 600 }, enter: typeKeys },
+  { file: 'page-phone.png', viewport: { ...phones[1], deviceScaleFactor: 2 }, enter: tapKeys },
+];
 
 const server = await serveDist();
 const browser = await launchBrowser();
 try {
-  const page = await openGame(browser, server.url);
-  await page.setViewport({ width: 800, height: 600 });
-  await typeKeys(page, 'n\n9\nm\n4\np\n2\n');
-  const terminal = await page.$('#console');
-  await terminal.screenshot({ path: file });
-  console.log(`${file}: ${await page.evaluate(() => coins.screenText().split('\n').slice(-3).join(' | '))}`);
+  for (const { file, viewport, enter } of pictures) {
+    const page = await openGame(browser, server.url, viewport);
+    await enter(page, 'n\n9\nm\n4\np\n2\n');
+    await page.screenshot({ path: path.join(web, file) });
+    const last = await page.evaluate(() => coins.screenText().split('\n').slice(-3).join(' | '));
+    console.log(`${file}: ${last}`);
+    await page.close();
+  }
 } finally {
   await browser.close();
   server.close();
