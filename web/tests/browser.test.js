@@ -6,24 +6,22 @@
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as t from './expected_text.js';
-import { distDir, launchBrowser, openGame, playSession, randDraws, serveDist, typeKeys, written } from './page_session.js';
+import {
+  distDir,
+  openGame,
+  playSession,
+  randDraws,
+  servedPage,
+  typeKeys,
+  userTakesAllThree,
+  written,
+} from './page_session.js';
 
-let server;
-let browser;
+const served = servedPage();
 
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
-
-const play = (steps, options) => playSession(browser, server.url, steps, options);
+const play = (steps, options) => playSession(served.browser, served.server.url, steps, options);
 
 test('the sample game, with a typing mistake put right by Backspace and another by Ctrl-U', async () => {
   await play([
@@ -90,14 +88,7 @@ test('a whole game where taking the last coin loses, then Ctrl-D at the menu', a
 });
 
 test('a whole game where taking the last coin wins, the user taking it', async () => {
-  await play([
-    { shown: t.defaultMenu, keys: 'n\n' },
-    { shown: t.coinPrompt, keys: '3\n' },
-    { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
-    { shown: t.banner + '1: ' + t.userPrompt, keys: '3\n' },
-    { shown: t.userWinsByLastCoin, keys: 'x\n' },
-    { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
-  ]);
+  await play(userTakesAllThree);
 });
 
 // The computer moves first on 12 coins, at most 3 a move, and the user
@@ -161,13 +152,13 @@ test('after q, typing changes nothing', async () => {
 });
 
 test('the page loads only files that web/dist holds, the game compiled to WebAssembly among them', async () => {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   const loaded = [];
   const failures = [];
   page.on('response', (response) => loaded.push([new URL(response.url()).pathname, response.status()]));
   page.on('requestfailed', (request) => failures.push(request.url()));
   page.on('pageerror', (error) => failures.push(error.message));
-  await page.goto(server.url);
+  await page.goto(served.server.url);
   await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
   await page.close();
   assert.deepEqual(failures, []);
@@ -181,7 +172,7 @@ test('the page loads only files that web/dist holds, the game compiled to WebAss
 // A line pasted whole, as the console game takes a line of any length: far
 // longer than the call stack holds as arguments.
 test('a pasted line of 200,000 characters is answered, at the coin prompt and at the menu', async () => {
-  const page = await openGame(browser, server.url);
+  const page = await openGame(served.browser, served.server.url);
   const errors = [];
   page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
   page.on('pageerror', (error) => errors.push(error.message));
@@ -204,14 +195,14 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
 
 // The policy allows what the page needs and no more.
 test('the page keeps its content security policy through a whole game', async () => {
-  const page = await browser.newPage();
+  const page = await served.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.policyViolations = [];
     document.addEventListener('securitypolicyviolation', (event) =>
       window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`),
     );
   });
-  await page.goto(server.url);
+  await page.goto(served.server.url);
   const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
   assert.deepEqual(policy.split(/;\s*/).sort(), [
     "base-uri 'none'",

@@ -9,8 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import * as t from './expected_text.js';
-import { distDir, launchBrowser, playSession, serveDist } from './page_session.js';
+import { distDir, launchBrowser, playSession, serveDist, userTakesAllThree } from './page_session.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 let browser;
@@ -45,15 +44,6 @@ async function visit(url) {
   return page;
 }
 
-const shortGame = [
-  { shown: t.defaultMenu, keys: 'n\n' },
-  { shown: t.coinPrompt, keys: '3\n' },
-  { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
-  { shown: t.banner + '1: ' + t.userPrompt, keys: '3\n' },
-  { shown: t.userWinsByLastCoin, keys: 'c\n' },
-  { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
-];
-
 test('after one visit the page loads and plays a game with the network gone, and can be installed', async () => {
   const server = await serveDist(copyOfThePage('offline'));
   const page = await visit(server.url);
@@ -62,7 +52,7 @@ test('after one visit the page loads and plays a game with the network gone, and
   assert.deepEqual(installabilityErrors, []);
   await page.close();
   server.close();
-  await playSession(browser, server.url, shortGame);
+  await playSession(browser, server.url, userTakesAllThree);
 });
 
 test('a rebuild with a changed file is served at the next load, and the old copy is deleted', async () => {

@@ -9,6 +9,7 @@ import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 import * as t from './expected_text.js';
 
@@ -50,6 +51,32 @@ export async function serveDist(dir = distDir) {
   };
   return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
+
+// For a test file: web/dist/ served and a browser started before its tests,
+// both ended after them.
+export function servedPage() {
+  const served = {};
+  before(async () => {
+    served.server = await serveDist();
+    served.browser = await launchBrowser();
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.server?.close();
+  });
+  return served;
+}
+
+// A whole game of three coins in which the user takes them all at once and
+// wins, then goes on with x and quits.
+export const userTakesAllThree = [
+  { shown: t.defaultMenu, keys: 'n\n' },
+  { shown: t.coinPrompt, keys: '3\n' },
+  { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
+  { shown: t.banner + '1: ' + t.userPrompt, keys: '3\n' },
+  { shown: t.userWinsByLastCoin, keys: 'x\n' },
+  { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
+];
 
 // Debian's chromium, or the one CHROMIUM names.
 export function findChromium() {

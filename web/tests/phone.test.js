@@ -3,32 +3,20 @@
 // soft keyboard or an input method reaches the game.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as t from './expected_text.js';
 import {
-  launchBrowser,
   openGame,
   phones,
   playSession,
-  serveDist,
+  servedPage,
   settle,
   tapKeys,
   typeKeys,
   written,
 } from './page_session.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedPage();
 
 const kSmallestText = 12; // CSS px
 const kSmallestTarget = 24; // CSS px, WCAG 2.2's target size
@@ -83,7 +71,7 @@ for (const viewport of phones) {
     ['tapped', tapKeys],
   ]) {
     test(`a whole game ${way} at ${viewport.width}x${viewport.height}, the page fitting the screen after every output`, async () => {
-      await playSession(browser, server.url, losingGame, {
+      await playSession(served.browser, served.server.url, losingGame, {
         viewport,
         enter: async (page, keys) => {
           await checkFits(page, `before ${JSON.stringify(keys)}`);
@@ -96,7 +84,7 @@ for (const viewport of phones) {
 
 test('the keys to tap: each named as its key, large enough, on screen, and only on a touch screen', async () => {
   for (const viewport of phones) {
-    const page = await openGame(browser, server.url, viewport);
+    const page = await openGame(served.browser, served.server.url, viewport);
     const keys = await page.$$eval('#keys button', (buttons) =>
       buttons.map((button) => {
         const box = button.getBoundingClientRect();
@@ -113,7 +101,7 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
     assert.ok(keys.every(({ box }) => box.height >= 40), `${viewport.width}: keys of ${keys[0].box.height} px`);
     await page.close();
   }
-  const desktop = await openGame(browser, server.url, { width: 1366, height: 768 });
+  const desktop = await openGame(served.browser, served.server.url, { width: 1366, height: 768 });
   assert.equal(await desktop.$eval('#keys', (keys) => getComputedStyle(keys).display), 'none');
   await desktop.close();
 });
@@ -130,18 +118,18 @@ function terminalWidth(page) {
 
 test('the terminal is as wide as the screen allows, at most 80 columns, and follows a turn and a shrinking view', async () => {
   for (const viewport of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, phones[2]]) {
-    const page = await openGame(browser, server.url, viewport);
+    const page = await openGame(served.browser, served.server.url, viewport);
     assert.equal((await terminalWidth(page)).columns, 80, `${viewport.width}x${viewport.height}`);
     await page.close();
   }
   // On a phone upright, nearly all of the width, less the page's margins.
   for (const viewport of phones.slice(0, 2)) {
-    const page = await openGame(browser, server.url, viewport);
+    const page = await openGame(served.browser, served.server.url, viewport);
     const { columns, width } = await terminalWidth(page);
     assert.ok(width >= 0.85 * viewport.width && width <= viewport.width, `${viewport.width}: ${width} px, ${columns} columns`);
     await page.close();
   }
-  const page = await openGame(browser, server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones[1]);
   await typeKeys(page, 'n\n');
   const upright = (await terminalWidth(page)).columns;
   await page.setViewport(phones[2]);
@@ -156,7 +144,7 @@ test('the terminal is as wide as the screen allows, at most 80 columns, and foll
 });
 
 test('a tap on the terminal gives it the keyboard, also after a tapped key', async () => {
-  const page = await openGame(browser, server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones[1]);
   const focused = () => page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea'));
   await tapKeys(page, 'n');
   assert.equal(await focused(), false);
@@ -168,7 +156,7 @@ test('a tap on the terminal gives it the keyboard, also after a tapped key', asy
 // A soft keyboard gives text as input events with no key before them; an
 // input method composes a word and then commits it. Enter comes as a key.
 test('text from a soft keyboard and from an input method reaches the game', async () => {
-  const page = await openGame(browser, server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones[1]);
   const cdp = await page.createCDPSession();
   await cdp.send('Input.insertText', { text: 'n' });
   await typeKeys(page, '\n');

@@ -5,22 +5,11 @@
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import * as t from './expected_text.js';
-import { launchBrowser, openGame, phones, serveDist, typeKeys } from './page_session.js';
+import { openGame, phones, servedPage, typeKeys } from './page_session.js';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const served = servedPage();
 
 const kDesktop = { width: 1366, height: 768 };
 
@@ -35,7 +24,7 @@ async function accessibleNames(page) {
 test('axe-core finds nothing at a desktop size and on a phone', async () => {
   const axe = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
   for (const viewport of [kDesktop, phones[1]]) {
-    const page = await openGame(browser, server.url, viewport);
+    const page = await openGame(served.browser, served.server.url, viewport);
     await typeKeys(page, 'p\n');
     await page.evaluate(axe);
     const { violations } = await page.evaluate(() =>
@@ -53,7 +42,7 @@ test('axe-core finds nothing at a desktop size and on a phone', async () => {
 });
 
 test('the page has its landmarks: a main region, a heading that names the game, a description', async () => {
-  const page = await openGame(browser, server.url, kDesktop);
+  const page = await openGame(served.browser, served.server.url, kDesktop);
   const names = await accessibleNames(page);
   assert.ok(names.some(({ role }) => role === 'main'), 'no main landmark');
   assert.ok(names.some(({ role, name }) => role === 'heading' && name === 'coins'), 'no heading "coins"');
@@ -62,7 +51,7 @@ test('the page has its landmarks: a main region, a heading that names the game, 
 });
 
 test("the menu's rows are in the accessibility tree, and a prompt is announced", async () => {
-  const page = await openGame(browser, server.url, kDesktop);
+  const page = await openGame(served.browser, served.server.url, kDesktop);
   // The rows are filled a little after the output.
   const lastMenuRow = 'USER to make the first move';
   await page.waitForFunction(
