@@ -67,10 +67,6 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
 }
 
 TEST(ConsoleFailure, ClosedStandardDescriptors) {
-  if (launcherOpensClosedDescriptors()) {
-    GTEST_SKIP() << "the launcher puts /dev/null on a closed standard descriptor before the "
-                    "program starts";
-  }
   expectFailures({
       {"output closed", Input::Text, "n 5 q\n", Output::Closed, 0, 1,
        "coins: write error: Bad file descriptor\n", ""},
@@ -80,9 +76,6 @@ TEST(ConsoleFailure, ClosedStandardDescriptors) {
 }
 
 TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {
-  if (programIsWindows()) {
-    GTEST_SKIP() << "a non-blocking pipe is POSIX's own: a Windows program waits on a full pipe";
-  }
   Console console;
   console.text = keysWithoutEnd();
   console.output = Output::NonBlockingPipe;

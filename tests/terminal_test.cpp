@@ -21,13 +21,6 @@ namespace {
 
 constexpr int kPromptTimeoutMs = 5000;
 
-// Skips the test where the program is no POSIX program.
-#define SKIP_UNLESS_POSIX()                                                          \
-  if (programIsWindows()) {                                                          \
-    GTEST_SKIP() << "a Windows console program has no POSIX terminal: under Wine a " \
-                    "pseudo-terminal shows Wine's own console emulation";            \
-  }
-
 struct Terminal {
   int master = -1;
   pid_t child = -1;
@@ -100,7 +93,6 @@ struct Step {
 
 // Plays the steps, typing each line only once the screen shows all before it.
 void playSession(const std::vector<Step>& steps) {
-  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins();
   ASSERT_GT(terminal.child, 0);
   std::string expected;
@@ -153,7 +145,6 @@ TEST(RealTerminal, SampleGameReadsAsDesigned) {
 }
 
 TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
-  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins();
   ASSERT_GT(terminal.child, 0);
   const std::string menuShown = onTerminal(kDefaultMenu);
@@ -167,7 +158,6 @@ TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
 // input. The report goes to the terminal that has gone, so only the status
 // shows it.
 TEST(RealTerminal, ATerminalThatGoesAwayIsAReadError) {
-  SKIP_UNLESS_POSIX();
   Terminal terminal = startCoins(true);
   ASSERT_GT(terminal.child, 0);
   readScreenUpTo(terminal, onTerminal(kDefaultMenu).size());

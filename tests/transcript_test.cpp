@@ -325,7 +325,7 @@ TEST(Transcript, CtrlZAtTheStartOfALine) {
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
   };
   for (const Case& c : cases) {
-    expectSessions({{c.name, c.input, programIsWindows() ? c.onWindows : c.elsewhere}});
+    expectSessions({{c.name, c.input, ctrlZEndsInput() ? c.onWindows : c.elsewhere}});
   }
 }
 

@@ -1,5 +1,7 @@
 #include "under_test.h"
 
+#include <string>
+
 #include "under_test_config.h"
 
 namespace {
@@ -27,35 +29,29 @@ std::vector<std::string> drawsCommand(int count) {
   return command;
 }
 
-bool programIsWindows() { return kProgramIsWindows; }
-
-bool launcherOpensClosedDescriptors() { return kLauncherOpensClosedDescriptors; }
+bool ctrlZEndsInput() { return kCtrlZEndsInput; }
 
 std::string asText(const std::string& bytes) {
-  if (!kProgramIsWindows) {
-    return bytes;
-  }
+  const std::string lineEnd = kLineEnd;
   std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r' || i + 1 == bytes.size() || bytes[i + 1] != '\n') {
-      text += bytes[i];
-    }
+  std::size_t from = 0;
+  for (std::size_t end = 0; (end = bytes.find(lineEnd, from)) != std::string::npos;
+       from = end + lineEnd.size()) {
+    text.append(bytes, from, end - from).push_back('\n');
   }
-  return text;
+  return text.append(bytes, from, std::string::npos);
 }
 
 std::size_t writtenSize(const std::string& text) {
   std::size_t size = text.size();
-  if (kProgramIsWindows) {
-    for (const char c : text) {
-      size += c == '\n' ? 1 : 0;
-    }
+  for (const char c : text) {
+    size += c == '\n' ? std::char_traits<char>::length(kLineEnd) - 1 : 0;
   }
   return size;
 }
 
 bool isExpectedReport(const std::string& errors, const std::string& expected) {
-  if (!kProgramIsWindows || expected.empty()) {
+  if (!kReportInTheRuntimesWords || expected.empty()) {
     return errors == expected;
   }
   const std::string form = expected.substr(0, expected.find("error: ") + 7);
