@@ -9,15 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include "expected_text.h"
+
 namespace {
 
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-
-const char* const kWinningComment = "\nI see I can win in one move!\n";
-const char* const kRandomComment =
-    "\nI am a computer that acts like an ordinary person.\n"
-    "I could not win in one move.\n"
-    "So let me make a random move.\n";
 
 struct Choice {
   std::int32_t take;

@@ -117,28 +117,10 @@ TEST(RealTerminal, SampleGameReadsAsDesigned) {
       {kDefaultMenu, "n"},
       {kCoinPrompt, "4"},
       {menu(4, 3, 'W', 'U'), "p"},
-      {"\n"
-       "*****************************************\n"
-       "1: User's turn: How many coins do you want to take?",
-       "5"},
-      {"\n"
-       "Computer's comments: Rule violation !!! Not a valid move.\n"
-       "Try it again, please.\n"
-       "\n"
-       "User's turn: How many coins do you want to take?",
-       "3"},
-      {"You took 3 coins from 4 coins; now 1 coins are left\n"
-       "\n"
-       "*****************************************\n"
-       "\n"
-       "I see I can win in one move!\n"
-       "\n"
-       "2: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n"
-       "\n"
-       "\n"
-       "Computer's comments: I just took the last coin\n"
-       "You lost. But we have played a good game! \n"
-       "Enter c to continue. ",
+      {userTurn(1), "5"},
+      {kRuleViolation + kUserPrompt, "3"},
+      {userTook(3, 4) + kBanner + kWinningComment + computerTook(2, 1, 1) +
+           kComputerWinsByLastCoin,
        "c"},
       {menu(4, 3, 'W', 'U'), "q"},
   });

@@ -34,11 +34,10 @@ void expectSessions(const std::vector<Session>& sessions) {
 TEST(Transcript, SampleGameWithoutTheEcho) {
   expectSessions(
       {{"sample", "n\n4\np\n5\n3\nc\nq\n",
-        kDefaultMenu + kCoinPrompt + menu(4, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
-            kRuleViolation + kUserPrompt + "You took 3 coins from 4 coins; now 1 coins are left\n" +
+        kDefaultMenu + kCoinPrompt + menu(4, 3, 'W', 'U') + userTurn(1) +
+            kRuleViolation + kUserPrompt + userTook(3, 4) +
             kBanner + kWinningComment +
-            "\n2: Computer's turn: Took 1 coins from 1 coins; now 0 "
-            "coins are left\n" +
+            computerTook(2, 1, 1) +
             kComputerWinsByLastCoin + menu(4, 3, 'W', 'U')}});
 }
 
@@ -50,18 +49,18 @@ TEST(Transcript, MenuCommands) {
       {"unknown keys, each its own double menu", "Q 7\nq\n",
        kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu},
       {"confirmations, several keys on one line", "w l c u\nl c c\nq\n",
-       kDefaultMenu + "Taking the last coin ==> WINNING the game." + kDefaultMenu +
-           "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
-           "The USER will be the first to start the game." + menu(12, 3, 'L', 'U') +
-           "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
-           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C')},
+       kDefaultMenu + kWinning + kDefaultMenu +
+           kLosing + menu(12, 3, 'L', 'U') +
+           kComputerFirst + menu(12, 3, 'L', 'C') +
+           kUserFirst + menu(12, 3, 'L', 'U') +
+           kLosing + menu(12, 3, 'L', 'U') +
+           kComputerFirst + menu(12, 3, 'L', 'C') +
+           kComputerFirst + menu(12, 3, 'L', 'C')},
       {"w and u set the rule and the first mover back", "l c w u q",
-       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
-           "Taking the last coin ==> WINNING the game." + menu(12, 3, 'W', 'C') +
-           "The USER will be the first to start the game." + kDefaultMenu},
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
+           kComputerFirst + menu(12, 3, 'L', 'C') +
+           kWinning + menu(12, 3, 'W', 'C') +
+           kUserFirst + kDefaultMenu},
       {"refusals at both prompts; no upper bound, no comparison",
        "n\n0\n-2\n5\nm\n0\n20\nn 2147483647 q\n",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
@@ -79,61 +78,47 @@ TEST(Transcript, CommandLineArgumentsAreIgnored) {
 TEST(Transcript, BothEndRulesWithBothLastMovers) {
   expectSessions({
       {"W, the user takes the last coin and wins", "n 2 p 2 x q",
-       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + userTurn(1) +
            kUserWinsByLastCoin + menu(2, 3, 'W', 'U')},
       {"L, the user takes the last coin and loses", "l n 1 p 1 c q",
-       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           kCoinPrompt + menu(1, 3, 'L', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
+           kCoinPrompt + menu(1, 3, 'L', 'U') + userTurn(1) +
            kUserLosesByLastCoin + menu(1, 3, 'L', 'U')},
       {"W, the computer takes the last coin and wins", "c n 3 p c q",
-       kDefaultMenu + "The COMPUTER will be the first to start the game." + menu(12, 3, 'W', 'C') +
+       kDefaultMenu + kComputerFirst + menu(12, 3, 'W', 'C') +
            kCoinPrompt + menu(3, 3, 'W', 'C') + kBanner + kWinningComment +
-           "\n1: Computer's turn: Took 3 coins from 3 coins; now 0 coins are "
-           "left\n" +
+           computerTook(1, 3, 3) +
            kComputerWinsByLastCoin + menu(3, 3, 'W', 'C')},
       {"L, the computer must take the last coin and loses", "l c n 1 p c q",
-       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           "The COMPUTER will be the first to start the game." + menu(12, 3, 'L', 'C') +
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
+           kComputerFirst + menu(12, 3, 'L', 'C') +
            kCoinPrompt + menu(1, 3, 'L', 'C') + kBanner + kRandomComment +
-           "\n1: Computer's turn: Took 1 coins from 1 coins; now 0 coins are "
-           "left\n" +
+           computerTook(1, 1, 1) +
            kComputerLosesByLastCoin + menu(1, 3, 'L', 'C')},
       {"L, the computer leaves the user one coin", "l n 5 p 1 1 c q",
-       kDefaultMenu + "Taking the last coin ==> LOSING the game." + menu(12, 3, 'L', 'U') +
-           kCoinPrompt + menu(5, 3, 'L', 'U') + kBanner + "1: " + kUserPrompt +
-           "You took 1 coins from 5 coins; now 4 coins are left\n" + kBanner + kWinningComment +
-           "\n2: Computer's turn: Took 3 coins from 4 coins; now 1 coins are "
-           "left\n" +
-           kBanner + "3: " + kUserPrompt + kUserLosesByLastCoin + menu(5, 3, 'L', 'U')},
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
+           kCoinPrompt + menu(5, 3, 'L', 'U') + userTurn(1) +
+           userTook(1, 5) + kBanner + kWinningComment +
+           computerTook(2, 3, 4) +
+           userTurn(3) + kUserLosesByLastCoin + menu(5, 3, 'L', 'U')},
   });
 }
 
 TEST(Transcript, UsersMovesAreCheckedAgainstTheRules) {
   expectSessions({
       {"more than the maximum, zero and negative numbers are refused", "n 5 p 4 0 -1 3 c q",
-       kDefaultMenu + kCoinPrompt + menu(5, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kCoinPrompt + menu(5, 3, 'W', 'U') + userTurn(1) +
            kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kRuleViolation +
-           kUserPrompt + "You took 3 coins from 5 coins; now 2 coins are left\n" + kBanner +
+           kUserPrompt + userTook(3, 5) + kBanner +
            kWinningComment +
-           "\n2: Computer's turn: Took 2 coins from 2 coins; now 0 coins are "
-           "left\n" +
+           computerTook(2, 2, 2) +
            kComputerWinsByLastCoin + menu(5, 3, 'W', 'U')},
       {"more than remain is refused", "n 3 m 5 p 4 3 c q",
        kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + kMaxPrompt + menu(3, 5, 'W', 'U') +
-           kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
+           userTurn(1) + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
            menu(3, 5, 'W', 'U')},
   });
 }
-
-// The computer's random moves follow the program's own unseeded rand(),
-// which is the C library's and the same as after srand(1). Each transcript
-// below was worked out by hand for the first five takes of rand() % 3 + 1
-// that one C library draws.
-struct LibrarySession {
-  const char* library;
-  std::vector<int> takes;
-  Session session;
-};
 
 std::vector<int> takesOf(const std::vector<int>& draws, int limit) {
   std::vector<int> takes;
@@ -152,93 +137,76 @@ std::string describe(const std::vector<int>& numbers) {
   return text;
 }
 
+// A game the computer begins, on `coins` coins and at most `maxTake` a move,
+// in which the user always takes one coin: the computer wins in one move
+// when it can, and otherwise takes the next of the takes. Each key the user
+// types is followed by `keyEnd`. The game stops at its end (true), or at the
+// user's prompt once the takes are all used (false), where the input ends.
+bool playComputerFirst(int coins, int maxTake, const std::vector<int>& takes, std::size_t& used,
+                       const char* keyEnd, Session& session) {
+  int remaining = coins;
+  for (int turn = 1;; ++turn) {
+    if (turn % 2 == 0) {
+      session.output += userTurn(turn);
+      if (used == takes.size()) {
+        return false;
+      }
+      session.input += std::string("1") + keyEnd;
+      remaining -= 1;
+      if (remaining == 0) {
+        session.output += kUserWinsByLastCoin;
+        return true;
+      }
+      session.output += userTook(1, remaining + 1);
+      continue;
+    }
+    const bool wins = remaining <= maxTake;
+    const int take = wins ? remaining : takes.at(used++);
+    session.output += kBanner + (wins ? kWinningComment : kRandomComment) +
+                      computerTook(turn, take, remaining);
+    remaining -= take;
+    if (remaining == 0) {
+      session.output += kComputerWinsByLastCoin;
+      return true;
+    }
+  }
+}
+
+// The computer's random moves follow the program's own unseeded rand(),
+// which is the C library's and the same as after srand(1). For each C
+// library the first five takes of rand() % 3 + 1 are worked out by hand:
+// two games the computer begins on the default 12 coins, one after another
+// from the same setting, the input ending at the user's prompt after the
+// fifth take.
 TEST(Transcript, ComputerBeginsAndTheSettingSurvivesTheGame) {
   const std::vector<int> draws = randDraws(5);
   ASSERT_EQ(draws.size(), 5U) << "coins_draws printed no values";
-  const std::string computerMenu = menu(12, 3, 'W', 'C');
-  const std::string computerFirst =
-      kDefaultMenu + "The COMPUTER will be the first to start the game." + computerMenu;
-  const std::vector<LibrarySession> sessions = {
-      {"glibc",
-       {2, 2, 1, 2, 3},
-       {"two games the computer begins", "c\np\n1\n1\n1\n1\nc\np\n",
-        computerFirst +
-            // first game
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 2 coins from 12 coins; now 10 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "You took 1 coins from 10 coins; now 9 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 2 coins from 9 coins; now 7 coins are left\n" + kBanner +
-            "4: " + kUserPrompt + "You took 1 coins from 7 coins; now 6 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n5: Computer's turn: Took 1 coins from 6 coins; now 5 coins are left\n" + kBanner +
-            "6: " + kUserPrompt + "You took 1 coins from 5 coins; now 4 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n7: Computer's turn: Took 2 coins from 4 coins; now 2 coins are left\n" + kBanner +
-            "8: " + kUserPrompt + "You took 1 coins from 2 coins; now 1 coins are left\n" +
-            kBanner + kWinningComment +
-            "\n9: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n" +
-            kComputerWinsByLastCoin + computerMenu +
-            // second game: 12 coins again, the computer first
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "\n"}},
-      {"msvcrt",
-       {3, 3, 2, 2, 3},
-       {"two games the computer begins", "c\np\n1\n1\n1\nc\np\n1\n",
-        computerFirst +
-            // first game
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "You took 1 coins from 9 coins; now 8 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 3 coins from 8 coins; now 5 coins are left\n" + kBanner +
-            "4: " + kUserPrompt + "You took 1 coins from 5 coins; now 4 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n5: Computer's turn: Took 2 coins from 4 coins; now 2 coins are left\n" + kBanner +
-            "6: " + kUserPrompt + "You took 1 coins from 2 coins; now 1 coins are left\n" +
-            kBanner + kWinningComment +
-            "\n7: Computer's turn: Took 1 coins from 1 coins; now 0 coins are left\n" +
-            kComputerWinsByLastCoin + computerMenu +
-            // second game: 12 coins again, the computer first
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 2 coins from 12 coins; now 10 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "You took 1 coins from 10 coins; now 9 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 3 coins from 9 coins; now 6 coins are left\n" + kBanner +
-            "4: " + kUserPrompt + "\n"}},
-      {"emscripten",
-       {1, 3, 3, 3, 1},
-       {"two games the computer begins", "c\np\n1\n1\n1\nc\np\n1\n",
-        computerFirst +
-            // first game
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 1 coins from 12 coins; now 11 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "You took 1 coins from 11 coins; now 10 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 3 coins from 10 coins; now 7 coins are left\n" + kBanner +
-            "4: " + kUserPrompt + "You took 1 coins from 7 coins; now 6 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n5: Computer's turn: Took 3 coins from 6 coins; now 3 coins are left\n" + kBanner +
-            "6: " + kUserPrompt + "You took 1 coins from 3 coins; now 2 coins are left\n" +
-            kBanner + kWinningComment +
-            "\n7: Computer's turn: Took 2 coins from 2 coins; now 0 coins are left\n" +
-            kComputerWinsByLastCoin + computerMenu +
-            // second game: 12 coins again, the computer first
-            kBanner + kRandomComment +
-            "\n1: Computer's turn: Took 3 coins from 12 coins; now 9 coins are left\n" + kBanner +
-            "2: " + kUserPrompt + "You took 1 coins from 9 coins; now 8 coins are left\n" +
-            kBanner + kRandomComment +
-            "\n3: Computer's turn: Took 1 coins from 8 coins; now 7 coins are left\n" + kBanner +
-            "4: " + kUserPrompt + "\n"}},
+  struct LibraryTakes {
+    const char* library;
+    std::vector<int> takes;
+  };
+  const LibraryTakes libraries[] = {
+      {"glibc", {2, 2, 1, 2, 3}},
+      {"msvcrt", {3, 3, 2, 2, 3}},
+      {"emscripten", {1, 3, 3, 3, 1}},
   };
   const std::vector<int> takes = takesOf(draws, 3);
-  for (const LibrarySession& session : sessions) {
-    if (session.takes == takes) {
-      SCOPED_TRACE(session.library);
-      expectSessions({session.session});
-      return;
+  for (const LibraryTakes& library : libraries) {
+    if (library.takes != takes) {
+      continue;
     }
+    SCOPED_TRACE(library.library);
+    const std::string computerMenu = menu(12, 3, 'W', 'C');
+    Session session{"two games the computer begins", "c\np\n",
+                    kDefaultMenu + kComputerFirst + computerMenu};
+    std::size_t used = 0;
+    while (playComputerFirst(12, 3, library.takes, used, "\n", session)) {
+      session.input += "c\np\n";
+      session.output += computerMenu;
+    }
+    session.output += "\n";
+    expectSessions({session});
+    return;
   }
   GTEST_SKIP() << "no transcript is worked out for this C library: its rand() % 3 + 1 begins "
                << describe(takes);
@@ -251,39 +219,14 @@ TEST(Transcript, RandomMovesFollowTheProgramsOwnRand) {
   const std::vector<int> draws = randDraws(40);
   ASSERT_EQ(draws.size(), 40U) << "coins_draws printed no values";
   SCOPED_TRACE("draws " + describe(draws));
-  const int maxTake = 5;
-  std::string input = "n 40 m 5 c p";
-  std::string output = kDefaultMenu + kCoinPrompt + menu(40, 3, 'W', 'U') + kMaxPrompt +
-                       menu(40, 5, 'W', 'U') + "The COMPUTER will be the first to start the game." +
-                       menu(40, 5, 'W', 'C');
-  int remaining = 40;
-  std::size_t drawn = 0;
-  for (int turn = 1; remaining > 0; ++turn) {
-    output += kBanner;
-    if (turn % 2 == 0) {
-      input += " 1";
-      output += std::to_string(turn) + ": " + kUserPrompt;
-      remaining -= 1;
-      output += remaining == 0
-                    ? kUserWinsByLastCoin
-                    : "You took 1 coins from " + std::to_string(remaining + 1) + " coins; now " +
-                          std::to_string(remaining) + " coins are left\n";
-      continue;
-    }
-    const bool wins = remaining <= maxTake;
-    const int take = wins ? remaining : draws.at(drawn++) % maxTake + 1;
-    output += (wins ? kWinningComment : kRandomComment) + "\n" + std::to_string(turn) +
-              ": Computer's turn: Took " + std::to_string(take) + " coins from " +
-              std::to_string(remaining) + " coins; now " + std::to_string(remaining - take) +
-              " coins are left\n";
-    remaining -= take;
-    if (remaining == 0) {
-      output += kComputerWinsByLastCoin;
-    }
-  }
-  input += " x q";
-  output += menu(40, 5, 'W', 'C');
-  expectSessions({{"a long game", input, output}});
+  Session session{"a long game", "n 40 m 5 c p ",
+                  kDefaultMenu + kCoinPrompt + menu(40, 3, 'W', 'U') + kMaxPrompt +
+                      menu(40, 5, 'W', 'U') + kComputerFirst + menu(40, 5, 'W', 'C')};
+  std::size_t used = 0;
+  ASSERT_TRUE(playComputerFirst(40, 5, takesOf(draws, 5), used, " ", session));
+  session.input += "x q";
+  session.output += menu(40, 5, 'W', 'C');
+  expectSessions({session});
 }
 
 TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
@@ -293,14 +236,14 @@ TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
       {"at the number prompt", "n", kDefaultMenu + kCoinPrompt + "\n"},
       {"at the number prompt after a refusal", "m 0",
        kDefaultMenu + kMaxPrompt + kMaxRefusal + kMaxPrompt + "\n"},
-      {"at a move", "p\n", kDefaultMenu + kBanner + "1: " + kUserPrompt + "\n"},
+      {"at a move", "p\n", kDefaultMenu + userTurn(1) + "\n"},
       {"at a move after a violation", "p 9",
-       kDefaultMenu + kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + "\n"},
+       kDefaultMenu + userTurn(1) + kRuleViolation + kUserPrompt + "\n"},
       {"at the continue key", "n 1 p 1",
-       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) +
            kUserWinsByLastCoin + "\n"},
       {"after a whole game", "n 1 p 1 c",
-       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) +
            kUserWinsByLastCoin + menu(1, 3, 'W', 'U') + "\n"},
   });
 }
@@ -316,7 +259,7 @@ TEST(Transcript, CtrlZAtTheStartOfALine) {
     std::string onWindows;
     std::string elsewhere;
   };
-  const std::string winning = "Taking the last coin ==> WINNING the game.";
+  const std::string winning = kWinning;
   const std::vector<Case> cases = {
       {"at the menu", "\x1a\nq\n", kDefaultMenu + "\n", kDefaultMenu + kDefaultMenu + kDefaultMenu},
       {"after a command", "w\n\x1a\nq\n", kDefaultMenu + winning + kDefaultMenu + "\n",
@@ -342,16 +285,16 @@ TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
            menu(6, 3, 'W', 'U')},
       {"in a game", "n 3 p 2147483648\nthree\n3\nc\nq\n",
-       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + kBanner + "1: " + kUserPrompt +
+       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + userTurn(1) +
            kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
            menu(3, 3, 'W', 'U')},
       {"then the end of input", "n abc",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + "\n"},
       {"a lone sign at the very end", "p -",
-       kDefaultMenu + kBanner + "1: " + kUserPrompt + kRuleViolation + kUserPrompt + "\n"},
+       kDefaultMenu + userTurn(1) + kRuleViolation + kUserPrompt + "\n"},
       {"a number followed by text leaves the text for the next read", "n 2w\nq\n",
        kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') +
-           "Taking the last coin ==> WINNING the game." + menu(2, 3, 'W', 'U')},
+           kWinning + menu(2, 3, 'W', 'U')},
   });
 }
 

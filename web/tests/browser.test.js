@@ -28,7 +28,7 @@ test('the sample game, with a typing mistake put right by Backspace and another 
     { shown: t.defaultMenu, keys: 'n\n' },
     { shown: t.coinPrompt, keys: '5\b4\n', echo: '4\n' },
     { shown: t.menu(4, 3, 'W', 'U'), keys: 'p\n' },
-    { shown: t.banner + '1: ' + t.userPrompt, keys: '22\x155\n', echo: '5\n' },
+    { shown: t.userTurn(1), keys: '22\x155\n', echo: '5\n' },
     { shown: t.ruleViolation + t.userPrompt, keys: '3\n' },
     {
       shown:
@@ -67,16 +67,9 @@ test('a whole game where taking the last coin loses, then Ctrl-D at the menu', a
       { shown: t.defaultMenu, keys: 'l\n' },
       { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n 5\n' },
       { shown: t.coinPrompt + t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
-      { shown: t.banner + '1: ' + t.userPrompt, keys: '1\n' },
+      { shown: t.userTurn(1), keys: '1\n' },
       {
-        shown:
-          t.userTook(1, 5) +
-          t.banner +
-          t.winningComment +
-          t.computerTook(2, 3, 4) +
-          t.banner +
-          '3: ' +
-          t.userPrompt,
+        shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.userTurn(3),
         keys: '4\n',
       },
       { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
@@ -103,9 +96,8 @@ test("random moves follow the web build's own rand()", async () => {
   let shown = '';
   let remaining = 12;
   for (let turn = 1, drawn = 0; remaining > 0; turn++) {
-    shown += t.banner;
     if (turn % 2 === 0) {
-      shown += `${turn}: ${t.userPrompt}`;
+      shown += t.userTurn(turn);
       steps.push({ shown, keys: '1\n' });
       remaining -= 1;
       shown = remaining === 0 ? t.userWinsByLastCoin : t.userTook(1, remaining + 1);
@@ -113,7 +105,7 @@ test("random moves follow the web build's own rand()", async () => {
     }
     const wins = remaining <= 3;
     const take = wins ? remaining : (draws[drawn++] % 3) + 1;
-    shown += (wins ? t.winningComment : t.randomComment) + t.computerTook(turn, take, remaining);
+    shown += t.banner + (wins ? t.winningComment : t.randomComment) + t.computerTook(turn, take, remaining);
     remaining -= take;
     if (remaining === 0) {
       shown += t.computerWinsByLastCoin;
@@ -141,7 +133,7 @@ test('Ctrl-C ends the game as on a terminal, and typing after the end changes no
   await play(
     [
       { shown: t.defaultMenu, keys: 'p\n' },
-      { shown: t.banner + '1: ' + t.userPrompt, keys: '2\x03', echo: '2' },
+      { shown: t.userTurn(1), keys: '2\x03', echo: '2' },
     ],
     { status: 130, afterEnd: 'q\n' },
   );

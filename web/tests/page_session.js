@@ -73,7 +73,7 @@ export const userTakesAllThree = [
   { shown: t.defaultMenu, keys: 'n\n' },
   { shown: t.coinPrompt, keys: '3\n' },
   { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
-  { shown: t.banner + '1: ' + t.userPrompt, keys: '3\n' },
+  { shown: t.userTurn(1), keys: '3\n' },
   { shown: t.userWinsByLastCoin, keys: 'x\n' },
   { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
 ];

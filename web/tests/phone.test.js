@@ -53,9 +53,9 @@ const losingGame = [
   { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n\n' },
   { shown: t.coinPrompt, keys: '6\b5\n', echo: '5\n' },
   { shown: t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
-  { shown: t.banner + '1: ' + t.userPrompt, keys: '1\n' },
+  { shown: t.userTurn(1), keys: '1\n' },
   {
-    shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.banner + '3: ' + t.userPrompt,
+    shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.userTurn(3),
     keys: '4\n',
   },
   { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
