@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "app/menu.h"
-#include "game/console_input.h"
+#include "game/console_io.h"
 #include "game/game.h"
 #include "game/setting.h"
 

@@ -17,6 +17,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream output;
+  // Giving a stream a new buffer also clears its state (rdbuf calls
+  // clear()). A stream's state is all the console keeps from one read to the
+  // next, and a run that met the end of input leaves std::cin failed: each
+  // run starts from a console as at the program's start.
   std::streambuf* const savedInput = std::cin.rdbuf(input.rdbuf());
   std::streambuf* const savedOutput = std::cout.rdbuf(output.rdbuf());
   const int status = runCommandLoop();

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "game/computer_player.h"
-#include "game/console_input.h"
+#include "game/console_io.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expected_text.h"
@@ -13,77 +15,102 @@
 
 namespace {
 
+// Keys that are no command, each answered by two menus, and no end.
+constexpr int kKeysWithoutEnd = 10000;
+
 std::string keysWithoutEnd() {
   std::string keys;
-  for (int i = 0; i < 10000; ++i) {
+  for (int i = 0; i < kKeysWithoutEnd; ++i) {
     keys += "x\n";
   }
   return keys;
 }
 
-struct FailureCase {
-  const char* name;
-  Input input;
-  std::string text;  // the input, for Input::Text
-  Output output;
-  std::size_t sizeLimit;  // for Output::LimitedFile
+// How a run is to end: its status, its report on standard error, and, where
+// the output can be read back, what reached it.
+struct Ending {
   int status;
   std::string errors;
-  std::string written;  // checked where the output can be read back
+  std::optional<std::string> written;
+};
+
+// Status 0 and nothing on standard error.
+Ending endsWell(std::string written) { return {0, "", std::move(written)}; }
+
+// Status 1 and the one-line report.
+Ending failsWith(std::string report, std::optional<std::string> written = std::nullopt) {
+  return {1, std::move(report), std::move(written)};
+}
+
+struct FailureCase {
+  const char* name;
+  Console console;
+  Ending ending;
 };
 
 void expectFailures(const std::vector<FailureCase>& cases) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const CoinsRun run = runCoinsOn({c.input, c.text, c.output, c.sizeLimit});
+    const CoinsRun run = runCoinsOn(c.console);
     EXPECT_TRUE(run.exited);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_PRED2(isExpectedReport, run.errors, c.errors);
-    EXPECT_EQ(run.output, c.written);
+    EXPECT_EQ(run.status, c.ending.status);
+    EXPECT_PRED2(isExpectedReport, run.errors, c.ending.errors);
+    EXPECT_EQ(run.output, c.ending.written);
   }
 }
 
 TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
   const std::size_t menuSize = writtenSize(kDefaultMenu);
-  const std::vector<FailureCase> cases = {
-      {"q", Input::Text, "q\n", Output::Pipe, 0, 0, "", kDefaultMenu},
-      {"the end of input", Input::Text, "", Output::Pipe, 0, 0, "", kDefaultMenu + "\n"},
-      {"output to the full device", Input::Text, "q\n", Output::FullDevice, 0, 1,
-       "coins: write error: No space left on device\n", ""},
+  expectFailures({
+      {"q", {textInput("q\n"), pipeOutput()}, endsWell(kDefaultMenu)},
+      {"the end of input", {textInput(""), pipeOutput()}, endsWell(kDefaultMenu + "\n")},
+      {"output to the full device",
+       {textInput("q\n"), fullDeviceOutput()},
+       failsWith("coins: write error: No space left on device\n")},
       {"a pipe whose reader has gone, SIGPIPE ignored, and keys for thousands of menus",
-       Input::Text, keysWithoutEnd(), Output::PipeWithoutReader, 0, 1,
-       "coins: write error: Broken pipe\n", ""},
-      {"output that fits exactly, then q", Input::Text, "q\n", Output::LimitedFile, menuSize, 0, "",
-       kDefaultMenu},
-      {"the line end at the end of input does not fit", Input::Text, "", Output::LimitedFile,
-       menuSize, 1, "coins: write error: File too large\n", kDefaultMenu},
-      {"a prompt that does not fit: the program stops there", Input::Text, "n 5 q\n",
-       Output::LimitedFile, menuSize + 10, 1, "coins: write error: File too large\n",
-       kDefaultMenu + kCoinPrompt.substr(0, 10)},
-      {"a directory as input", Input::Directory, "", Output::Pipe, 0, 1,
-       "coins: read error: Is a directory\n", kDefaultMenu},
-  };
-  expectFailures(cases);
+       {textInput(keysWithoutEnd()), pipeWithoutReaderOutput()},
+       failsWith("coins: write error: Broken pipe\n")},
+      {"output that fits exactly, then q",
+       {textInput("q\n"), limitedFileOutput(menuSize)},
+       endsWell(kDefaultMenu)},
+      {"the line end at the end of input does not fit",
+       {textInput(""), limitedFileOutput(menuSize)},
+       failsWith("coins: write error: File too large\n", kDefaultMenu)},
+      {"a prompt that does not fit: the program stops there",
+       {textInput("n 5 q\n"), limitedFileOutput(menuSize + 10)},
+       failsWith("coins: write error: File too large\n", kDefaultMenu + kCoinPrompt.substr(0, 10))},
+      {"a directory as input",
+       {directoryInput(), pipeOutput()},
+       failsWith("coins: read error: Is a directory\n", kDefaultMenu)},
+  });
 }
 
 TEST(ConsoleFailure, ClosedStandardDescriptors) {
   expectFailures({
-      {"output closed", Input::Text, "n 5 q\n", Output::Closed, 0, 1,
-       "coins: write error: Bad file descriptor\n", ""},
-      {"input closed", Input::Closed, "", Output::Pipe, 0, 1,
-       "coins: read error: Bad file descriptor\n", kDefaultMenu},
+      {"output closed",
+       {textInput("n 5 q\n"), closedOutput()},
+       failsWith("coins: write error: Bad file descriptor\n")},
+      {"input closed",
+       {closedInput(), pipeOutput()},
+       failsWith("coins: read error: Bad file descriptor\n", kDefaultMenu)},
   });
 }
 
+// The pipe holds what was written before it was full: the first menus of
+// the thousands that the keys ask for, and not all of them.
 TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {
-  Console console;
-  console.text = keysWithoutEnd();
-  console.output = Output::NonBlockingPipe;
-  const CoinsRun run = runCoinsOn(console);
+  const CoinsRun run = runCoinsOn({textInput(keysWithoutEnd()), nonBlockingPipeOutput()});
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errors, "coins: write error: Resource temporarily unavailable\n");
-  EXPECT_EQ(run.output, "");
+  ASSERT_TRUE(run.output.has_value());
+  std::string menus = kDefaultMenu;
+  while (menus.size() <= run.output->size()) {
+    menus += kDefaultMenu + kDefaultMenu;
+  }
+  EXPECT_FALSE(run.output->empty());
+  EXPECT_EQ(*run.output, menus.substr(0, run.output->size()));
+  EXPECT_LT(run.output->size(), kDefaultMenu.size() * (1 + 2 * kKeysWithoutEnd));
 }
 
 }  // namespace

@@ -51,14 +51,18 @@ const std::string& gameText(const char* name) {
 }
 
 std::string menu(int coins, int maxTake, char endRule, char firstMover) {
-  return filled("menu", {{"coins", std::to_string(coins)},
-                         {"maxTake", std::to_string(maxTake)},
-                         {"endRule", texts().at("menuEndRule").at(std::string(1, endRule)).get<std::string>()},
-                         {"firstMover",
-                          texts().at("menuFirstMover").at(std::string(1, firstMover)).get<std::string>()}});
+  return filled(
+      "menu",
+      {{"coins", std::to_string(coins)},
+       {"maxTake", std::to_string(maxTake)},
+       {"endRule", texts().at("menuEndRule").at(std::string(1, endRule)).get<std::string>()},
+       {"firstMover",
+        texts().at("menuFirstMover").at(std::string(1, firstMover)).get<std::string>()}});
 }
 
-std::string userTurn(int turn) { return gameText("banner") + std::to_string(turn) + ": " + gameText("userPrompt"); }
+std::string userTurn(int turn) {
+  return gameText("banner") + std::to_string(turn) + ": " + gameText("userPrompt");
+}
 
 std::string userTook(int take, int from) {
   return filled("userTook", {{"take", std::to_string(take)},

@@ -52,10 +52,7 @@ TEST(Memory, AnyRunOfDigitsAtThePromptTakesAtMostEightMebibytesMoreThanOneKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Console console;
-    console.input = Input::File;
-    console.file = writeInput(c);
-    const CoinsRun run = runCoinsOn(console);
+    const CoinsRun run = runCoinsOn({fileInput(writeInput(c)), pipeOutput()});
     EXPECT_EQ(run.output, c.output);
     EXPECT_EQ(run.status, 0);
     EXPECT_LT(run.peakKiB, limit);

@@ -15,6 +15,9 @@
 
 #include "under_test.h"
 
+// A run in three stages: every descriptor is opened, the child becomes the
+// program, and the test collects what it wrote and how it ended.
+
 namespace {
 
 void check(bool succeeded, const char* what) {
@@ -24,76 +27,133 @@ void check(bool succeeded, const char* what) {
   }
 }
 
-}  // namespace
+// When the test reads back what reached standard output.
+enum class ReadBack { WhileRunning, AfterExit, Never };
 
-int makeFile(const std::string& text) {
-  char path[] = "/tmp/coins-test-XXXXXX";
-  const int fd = mkstemp(path);
-  check(fd >= 0, "mkstemp");
-  unlink(path);
-  check(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            lseek(fd, 0, SEEK_SET) == 0,
-        "temporary file");
-  return fd;
+ReadBack readBackOf(Output::Kind kind) {
+  switch (kind) {
+    case Output::Kind::Pipe:
+      return ReadBack::WhileRunning;
+    case Output::Kind::NonBlockingPipe:
+    case Output::Kind::LimitedFile:
+      return ReadBack::AfterExit;
+    case Output::Kind::FullDevice:
+    case Output::Kind::Closed:
+    case Output::Kind::PipeWithoutReader:
+      break;
+  }
+  return ReadBack::Never;
 }
 
-namespace {
+// The descriptors of a run; -1 for a standard descriptor that is closed,
+// and for an output that cannot be read back.
+struct Descriptors {
+  int input = -1;     // the program's standard input
+  int output = -1;    // the program's standard output
+  int readBack = -1;  // the test's end of it
+  int errors[2] = {-1, -1};
+};
 
-int openInput(const Console& console) {
-  switch (console.input) {
-    case Input::Text:
-      return makeFile(console.text);
-    case Input::Directory: {
+// Stage 1. Everything is opened before the child rearranges its
+// descriptors, so that no descriptor opened later lands on a closed 0 or 1.
+int openInput(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::Text:
+      return makeFile(input.text);
+    case Input::Kind::Directory: {
       const int fd = open("/", O_RDONLY | O_DIRECTORY);
       check(fd >= 0, "open /");
       return fd;
     }
-    case Input::File:
-      return console.file;
-    case Input::Closed:
+    case Input::Kind::File:
+      return input.file;
+    case Input::Kind::Closed:
       break;
   }
   return -1;
 }
 
-// The descriptor the program writes to, and the one the test reads back.
-struct OutputEnds {
-  int program = -1;
-  int test = -1;
-};
-
-OutputEnds openOutput(const Console& console) {
-  OutputEnds ends;
-  int fds[2] = {-1, -1};
-  switch (console.output) {
-    case Output::Pipe:
-    case Output::PipeWithoutReader:
-    case Output::NonBlockingPipe:
-      check(pipe(fds) == 0, "pipe");
-      ends.program = fds[1];
-      ends.test = fds[0];
-      if (console.output == Output::PipeWithoutReader) {
-        close(ends.test);
-        ends.test = -1;
-      }
-      if (console.output == Output::NonBlockingPipe) {
-        check(fcntl(ends.program, F_SETFL, O_NONBLOCK) == 0, "fcntl");
-      }
+void openOutput(const Output& output, Descriptors& fds) {
+  int ends[2] = {-1, -1};
+  switch (output.kind) {
+    case Output::Kind::Pipe:
+      check(pipe(ends) == 0, "pipe");
+      fds.readBack = ends[0];
+      fds.output = ends[1];
       break;
-    case Output::FullDevice:
-      ends.program = open("/dev/full", O_WRONLY);
-      check(ends.program >= 0, "open /dev/full");
+    case Output::Kind::PipeWithoutReader:
+      check(pipe(ends) == 0, "pipe");
+      close(ends[0]);
+      fds.output = ends[1];
       break;
-    case Output::LimitedFile:
-      ends.program = makeFile("");
-      ends.test = dup(ends.program);
+    case Output::Kind::NonBlockingPipe:
+      check(pipe(ends) == 0, "pipe");
+      check(fcntl(ends[1], F_SETFL, O_NONBLOCK) == 0, "fcntl");
+      fds.readBack = ends[0];
+      fds.output = ends[1];
       break;
-    case Output::Closed:
+    case Output::Kind::FullDevice:
+      fds.output = open("/dev/full", O_WRONLY);
+      check(fds.output >= 0, "open /dev/full");
+      break;
+    case Output::Kind::LimitedFile:
+      fds.output = makeFile("");
+      fds.readBack = dup(fds.output);
+      break;
+    case Output::Kind::Closed:
       break;
   }
-  return ends;
 }
 
+Descriptors openConsole(const Console& console) {
+  Descriptors fds;
+  fds.input = openInput(console.input);
+  openOutput(console.output, fds);
+  check(pipe(fds.errors) == 0, "pipe");
+  return fds;
+}
+
+// Puts fd on target, or closes target when fd is -1.
+void placeOn(int fd, int target) {
+  if (fd < 0) {
+    close(target);
+  } else {
+    dup2(fd, target);
+  }
+}
+
+// Stage 2, in the child.
+[[noreturn]] void becomeTheProgram(const std::vector<std::string>& command, const Console& console,
+                                   const Descriptors& fds) {
+  setpgid(0, 0);  // a group of its own, so that all it starts can be killed
+  placeOn(fds.input, STDIN_FILENO);
+  placeOn(fds.output, STDOUT_FILENO);
+  dup2(fds.errors[1], STDERR_FILENO);
+  for (const int fd : {fds.input, fds.output, fds.readBack, fds.errors[0], fds.errors[1]}) {
+    if (fd > STDERR_FILENO) {
+      close(fd);
+    }
+  }
+  // An ignored disposition survives exec.
+  switch (console.output.kind) {
+    case Output::Kind::PipeWithoutReader:
+      std::signal(SIGPIPE, SIG_IGN);
+      break;
+    case Output::Kind::LimitedFile: {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{console.output.sizeLimit, console.output.sizeLimit};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      break;
+    }
+    default:
+      break;
+  }
+  alarm(kRunSeconds + 10);  // survives exec, should the test itself be killed
+  startCommand(command);
+  _exit(127);
+}
+
+// Stage 3.
 std::string readToEnd(int fd) {
   std::string text;
   char buffer[65536];
@@ -136,16 +196,78 @@ bool readAllBefore(std::chrono::steady_clock::time_point deadline,
   return true;
 }
 
-// Puts fd on target, or closes target when fd is -1.
-void placeOn(int fd, int target) {
-  if (fd < 0) {
-    close(target);
-  } else {
-    dup2(fd, target);
+CoinsRun collect(pid_t child, const Console& console, const Descriptors& fds) {
+  for (const int fd : {fds.input, fds.output, fds.errors[1]}) {
+    if (fd >= 0) {
+      close(fd);
+    }
   }
+  const ReadBack readBack = readBackOf(console.output.kind);
+  CoinsRun run;
+  std::string written;
+  std::vector<std::pair<int, std::string*>> sources{{fds.errors[0], &run.errors}};
+  if (readBack == ReadBack::WhileRunning) {
+    sources.emplace_back(fds.readBack, &written);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+  if (!readAllBefore(deadline, sources)) {
+    kill(-child, SIGKILL);
+  }
+  close(fds.errors[0]);
+  int waitStatus = 0;
+  rusage usage{};
+  wait4(child, &waitStatus, 0, &usage);
+  run.exited = WIFEXITED(waitStatus);
+  run.status = run.exited ? WEXITSTATUS(waitStatus) : -1;
+  run.peakKiB = usage.ru_maxrss;
+  if (readBack == ReadBack::AfterExit) {
+    lseek(fds.readBack, 0, SEEK_SET);  // a file's; a pipe has no offset to set
+    written = readToEnd(fds.readBack);
+  }
+  if (fds.readBack >= 0) {
+    close(fds.readBack);
+  }
+  if (readBack != ReadBack::Never) {
+    run.output = asText(written);
+  }
+  run.errors = asText(run.errors);
+  return run;
+}
+
+CoinsRun runOn(const std::vector<std::string>& command, const Console& console) {
+  const Descriptors fds = openConsole(console);
+  const pid_t child = fork();
+  if (child == 0) {
+    becomeTheProgram(command, console, fds);
+  }
+  setpgid(child, child);
+  return collect(child, console, fds);
 }
 
 }  // namespace
+
+Input textInput(std::string text) { return {Input::Kind::Text, std::move(text), -1}; }
+Input directoryInput() { return {Input::Kind::Directory, "", -1}; }
+Input closedInput() { return {Input::Kind::Closed, "", -1}; }
+Input fileInput(int fd) { return {Input::Kind::File, "", fd}; }
+
+Output pipeOutput() { return {Output::Kind::Pipe, 0}; }
+Output fullDeviceOutput() { return {Output::Kind::FullDevice, 0}; }
+Output closedOutput() { return {Output::Kind::Closed, 0}; }
+Output pipeWithoutReaderOutput() { return {Output::Kind::PipeWithoutReader, 0}; }
+Output nonBlockingPipeOutput() { return {Output::Kind::NonBlockingPipe, 0}; }
+Output limitedFileOutput(std::size_t sizeLimit) { return {Output::Kind::LimitedFile, sizeLimit}; }
+
+int makeFile(const std::string& text) {
+  char path[] = "/tmp/coins-test-XXXXXX";
+  const int fd = mkstemp(path);
+  check(fd >= 0, "mkstemp");
+  unlink(path);
+  check(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+            lseek(fd, 0, SEEK_SET) == 0,
+        "temporary file");
+  return fd;
+}
 
 void startCommand(const std::vector<std::string>& command) {
   std::vector<char*> argv;
@@ -157,93 +279,21 @@ void startCommand(const std::vector<std::string>& command) {
   execvp(argv[0], argv.data());
 }
 
-namespace {
-
-CoinsRun runOn(const std::vector<std::string>& command, const Console& console) {
-  // Everything is opened before the child rearranges its descriptors, so
-  // that no descriptor opened later lands on a closed 0 or 1.
-  const int inputFd = openInput(console);
-  const OutputEnds output = openOutput(console);
-  int errorPipe[2];
-  check(pipe(errorPipe) == 0, "pipe");
-
-  const pid_t child = fork();
-  if (child == 0) {
-    setpgid(0, 0);  // a group of its own, so that all it starts can be killed
-    placeOn(inputFd, STDIN_FILENO);
-    placeOn(output.program, STDOUT_FILENO);
-    dup2(errorPipe[1], STDERR_FILENO);
-    for (const int fd : {inputFd, output.program, output.test, errorPipe[0], errorPipe[1]}) {
-      if (fd > STDERR_FILENO) {
-        close(fd);
-      }
-    }
-    if (console.output == Output::PipeWithoutReader) {
-      std::signal(SIGPIPE, SIG_IGN);  // the ignored disposition survives exec
-    }
-    if (console.output == Output::LimitedFile) {
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{console.sizeLimit, console.sizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    alarm(kRunSeconds + 10);  // survives exec, should the test itself be killed
-    startCommand(command);
-    _exit(127);
-  }
-  setpgid(child, child);
-  for (const int fd : {inputFd, output.program, errorPipe[1]}) {
-    if (fd >= 0) {
-      close(fd);
-    }
-  }
-  CoinsRun run;
-  std::string written;
-  std::vector<std::pair<int, std::string*>> sources{{errorPipe[0], &run.errors}};
-  if (console.output == Output::Pipe) {
-    sources.emplace_back(output.test, &written);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
-  if (!readAllBefore(deadline, sources)) {
-    kill(-child, SIGKILL);
-  }
-  close(errorPipe[0]);
-  int waitStatus = 0;
-  rusage usage{};
-  wait4(child, &waitStatus, 0, &usage);
-  run.exited = WIFEXITED(waitStatus);
-  run.status = run.exited ? WEXITSTATUS(waitStatus) : -1;
-  run.peakKiB = usage.ru_maxrss;
-  if (console.output == Output::LimitedFile) {
-    lseek(output.test, 0, SEEK_SET);
-    written = readToEnd(output.test);
-  }
-  if (output.test >= 0) {
-    close(output.test);
-  }
-  run.output = asText(written);
-  run.errors = asText(run.errors);
-  return run;
-}
-
-}  // namespace
-
 CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments) {
   return runOn(gameCommand(arguments), console);
 }
 
 CoinsRun runCoins(const std::string& input, const std::vector<std::string>& arguments) {
-  Console console;
-  console.text = input;
-  return runCoinsOn(console, arguments);
+  return runCoinsOn({textInput(input), pipeOutput()}, arguments);
 }
 
 std::vector<int> randDraws(int count) {
   const CoinsRun run = runOn(drawsCommand(count), Console{});
   std::vector<int> draws;
-  if (!run.exited || run.status != 0) {
+  if (!run.exited || run.status != 0 || !run.output) {
     return draws;
   }
-  std::istringstream values(run.output);
+  std::istringstream values(*run.output);
   for (int value = 0; values >> value;) {
     draws.push_back(value);
   }

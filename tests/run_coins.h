@@ -1,37 +1,55 @@
 #ifndef COINS_TESTS_RUN_COINS_H
 #define COINS_TESTS_RUN_COINS_H
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
-// How the program's standard input is set up.
-enum class Input {
-  Text,       // a file holding the text, so that the program meets a real end of input
-  Directory,  // "/", which cannot be read
-  Closed,
-  File,  // the open file in Console::file, read from its current offset
+// How the program's standard input is set up: made by the functions below.
+struct Input {
+  enum class Kind { Text, Directory, Closed, File } kind = Kind::Text;
+  std::string text;  // Text
+  int file = -1;     // File
 };
 
-// How the program's standard output is set up.
-enum class Output {
-  Pipe,        // read to its end by the test
-  FullDevice,  // /dev/full, where every write fails
-  Closed,
-  PipeWithoutReader,  // its reader has gone, and the program ignores SIGPIPE
-  NonBlockingPipe,    // not read until the program has ended, so it fills up
-  LimitedFile,        // a file the program may not make longer than sizeLimit
+// A file holding the text, so that the program meets a real end of input.
+Input textInput(std::string text);
+// "/", which cannot be read.
+Input directoryInput();
+Input closedInput();
+// The open file, read from its current offset; closed by the run.
+Input fileInput(int fd);
+
+// How the program's standard output is set up: made by the functions below.
+struct Output {
+  enum class Kind { Pipe, FullDevice, Closed, PipeWithoutReader, NonBlockingPipe, LimitedFile };
+  Kind kind = Kind::Pipe;
+  std::size_t sizeLimit = 0;  // LimitedFile
 };
+
+// A pipe read to its end by the test.
+Output pipeOutput();
+// /dev/full, where every write fails.
+Output fullDeviceOutput();
+Output closedOutput();
+// A pipe whose reader has gone, with SIGPIPE ignored.
+Output pipeWithoutReaderOutput();
+// A non-blocking pipe, not read until the program has ended, so it fills up.
+Output nonBlockingPipeOutput();
+// A file the program may not make longer than the limit; SIGXFSZ ignored.
+Output limitedFileOutput(std::size_t sizeLimit);
 
 struct Console {
-  Input input = Input::Text;
-  std::string text;  // the input, for Input::Text
-  Output output = Output::Pipe;
-  std::size_t sizeLimit = 0;  // for Output::LimitedFile; SIGXFSZ is ignored
-  int file = -1;              // for Input::File; closed by the run
+  Input input = textInput("");
+  Output output = pipeOutput();
 };
 
 struct CoinsRun {
-  std::string output;   // what reached standard output, for a pipe or a file
+  // What reached standard output, each line end as "\n": none where the
+  // output cannot be read back (a device, a closed descriptor, a pipe whose
+  // reader has gone).
+  std::optional<std::string> output;
   std::string errors;   // everything written to standard error
   bool exited = false;  // ended by exit, not by a signal
   int status = -1;      // the exit status when exited
@@ -43,8 +61,8 @@ struct CoinsRun {
 int makeFile(const std::string& text);
 
 // Runs the program under test on the console described, with the given
-// arguments. What it wrote is given as text, each line end as "\n". A program
-// that is still running after a minute is killed, with all it has started.
+// arguments. A program that is still running after a minute is killed, with
+// all it has started.
 CoinsRun runCoinsOn(const Console& console, const std::vector<std::string>& arguments = {});
 
 // Runs the program under test with the text as its standard input, and

@@ -119,8 +119,7 @@ TEST(RealTerminal, SampleGameReadsAsDesigned) {
       {menu(4, 3, 'W', 'U'), "p"},
       {userTurn(1), "5"},
       {kRuleViolation + kUserPrompt, "3"},
-      {userTook(3, 4) + kBanner + kWinningComment + computerTook(2, 1, 1) +
-           kComputerWinsByLastCoin,
+      {userTook(3, 4) + kBanner + kWinningComment + computerTook(2, 1, 1) + kComputerWinsByLastCoin,
        "c"},
       {menu(4, 3, 'W', 'U'), "q"},
   });

@@ -32,13 +32,10 @@ void expectSessions(const std::vector<Session>& sessions) {
 }
 
 TEST(Transcript, SampleGameWithoutTheEcho) {
-  expectSessions(
-      {{"sample", "n\n4\np\n5\n3\nc\nq\n",
-        kDefaultMenu + kCoinPrompt + menu(4, 3, 'W', 'U') + userTurn(1) +
-            kRuleViolation + kUserPrompt + userTook(3, 4) +
-            kBanner + kWinningComment +
-            computerTook(2, 1, 1) +
-            kComputerWinsByLastCoin + menu(4, 3, 'W', 'U')}});
+  expectSessions({{"sample", "n\n4\np\n5\n3\nc\nq\n",
+                   kDefaultMenu + kCoinPrompt + menu(4, 3, 'W', 'U') + userTurn(1) +
+                       kRuleViolation + kUserPrompt + userTook(3, 4) + kBanner + kWinningComment +
+                       computerTook(2, 1, 1) + kComputerWinsByLastCoin + menu(4, 3, 'W', 'U')}});
 }
 
 TEST(Transcript, MenuCommands) {
@@ -49,18 +46,13 @@ TEST(Transcript, MenuCommands) {
       {"unknown keys, each its own double menu", "Q 7\nq\n",
        kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu + kDefaultMenu},
       {"confirmations, several keys on one line", "w l c u\nl c c\nq\n",
-       kDefaultMenu + kWinning + kDefaultMenu +
-           kLosing + menu(12, 3, 'L', 'U') +
-           kComputerFirst + menu(12, 3, 'L', 'C') +
-           kUserFirst + menu(12, 3, 'L', 'U') +
-           kLosing + menu(12, 3, 'L', 'U') +
-           kComputerFirst + menu(12, 3, 'L', 'C') +
-           kComputerFirst + menu(12, 3, 'L', 'C')},
+       kDefaultMenu + kWinning + kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') + kComputerFirst +
+           menu(12, 3, 'L', 'C') + kUserFirst + menu(12, 3, 'L', 'U') + kLosing +
+           menu(12, 3, 'L', 'U') + kComputerFirst + menu(12, 3, 'L', 'C') + kComputerFirst +
+           menu(12, 3, 'L', 'C')},
       {"w and u set the rule and the first mover back", "l c w u q",
-       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
-           kComputerFirst + menu(12, 3, 'L', 'C') +
-           kWinning + menu(12, 3, 'W', 'C') +
-           kUserFirst + kDefaultMenu},
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') + kComputerFirst + menu(12, 3, 'L', 'C') +
+           kWinning + menu(12, 3, 'W', 'C') + kUserFirst + kDefaultMenu},
       {"refusals at both prompts; no upper bound, no comparison",
        "n\n0\n-2\n5\nm\n0\n20\nn 2147483647 q\n",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
@@ -78,28 +70,22 @@ TEST(Transcript, CommandLineArgumentsAreIgnored) {
 TEST(Transcript, BothEndRulesWithBothLastMovers) {
   expectSessions({
       {"W, the user takes the last coin and wins", "n 2 p 2 x q",
-       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + userTurn(1) +
-           kUserWinsByLastCoin + menu(2, 3, 'W', 'U')},
+       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + userTurn(1) + kUserWinsByLastCoin +
+           menu(2, 3, 'W', 'U')},
       {"L, the user takes the last coin and loses", "l n 1 p 1 c q",
-       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
-           kCoinPrompt + menu(1, 3, 'L', 'U') + userTurn(1) +
-           kUserLosesByLastCoin + menu(1, 3, 'L', 'U')},
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') + kCoinPrompt + menu(1, 3, 'L', 'U') +
+           userTurn(1) + kUserLosesByLastCoin + menu(1, 3, 'L', 'U')},
       {"W, the computer takes the last coin and wins", "c n 3 p c q",
-       kDefaultMenu + kComputerFirst + menu(12, 3, 'W', 'C') +
-           kCoinPrompt + menu(3, 3, 'W', 'C') + kBanner + kWinningComment +
-           computerTook(1, 3, 3) +
-           kComputerWinsByLastCoin + menu(3, 3, 'W', 'C')},
+       kDefaultMenu + kComputerFirst + menu(12, 3, 'W', 'C') + kCoinPrompt + menu(3, 3, 'W', 'C') +
+           kBanner + kWinningComment + computerTook(1, 3, 3) + kComputerWinsByLastCoin +
+           menu(3, 3, 'W', 'C')},
       {"L, the computer must take the last coin and loses", "l c n 1 p c q",
-       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
-           kComputerFirst + menu(12, 3, 'L', 'C') +
-           kCoinPrompt + menu(1, 3, 'L', 'C') + kBanner + kRandomComment +
-           computerTook(1, 1, 1) +
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') + kComputerFirst + menu(12, 3, 'L', 'C') +
+           kCoinPrompt + menu(1, 3, 'L', 'C') + kBanner + kRandomComment + computerTook(1, 1, 1) +
            kComputerLosesByLastCoin + menu(1, 3, 'L', 'C')},
       {"L, the computer leaves the user one coin", "l n 5 p 1 1 c q",
-       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') +
-           kCoinPrompt + menu(5, 3, 'L', 'U') + userTurn(1) +
-           userTook(1, 5) + kBanner + kWinningComment +
-           computerTook(2, 3, 4) +
+       kDefaultMenu + kLosing + menu(12, 3, 'L', 'U') + kCoinPrompt + menu(5, 3, 'L', 'U') +
+           userTurn(1) + userTook(1, 5) + kBanner + kWinningComment + computerTook(2, 3, 4) +
            userTurn(3) + kUserLosesByLastCoin + menu(5, 3, 'L', 'U')},
   });
 }
@@ -107,16 +93,13 @@ TEST(Transcript, BothEndRulesWithBothLastMovers) {
 TEST(Transcript, UsersMovesAreCheckedAgainstTheRules) {
   expectSessions({
       {"more than the maximum, zero and negative numbers are refused", "n 5 p 4 0 -1 3 c q",
-       kDefaultMenu + kCoinPrompt + menu(5, 3, 'W', 'U') + userTurn(1) +
-           kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kRuleViolation +
-           kUserPrompt + userTook(3, 5) + kBanner +
-           kWinningComment +
-           computerTook(2, 2, 2) +
+       kDefaultMenu + kCoinPrompt + menu(5, 3, 'W', 'U') + userTurn(1) + kRuleViolation +
+           kUserPrompt + kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt +
+           userTook(3, 5) + kBanner + kWinningComment + computerTook(2, 2, 2) +
            kComputerWinsByLastCoin + menu(5, 3, 'W', 'U')},
       {"more than remain is refused", "n 3 m 5 p 4 3 c q",
        kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + kMaxPrompt + menu(3, 5, 'W', 'U') +
-           userTurn(1) + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
-           menu(3, 5, 'W', 'U')},
+           userTurn(1) + kRuleViolation + kUserPrompt + kUserWinsByLastCoin + menu(3, 5, 'W', 'U')},
   });
 }
 
@@ -162,8 +145,8 @@ bool playComputerFirst(int coins, int maxTake, const std::vector<int>& takes, st
     }
     const bool wins = remaining <= maxTake;
     const int take = wins ? remaining : takes.at(used++);
-    session.output += kBanner + (wins ? kWinningComment : kRandomComment) +
-                      computerTook(turn, take, remaining);
+    session.output +=
+        kBanner + (wins ? kWinningComment : kRandomComment) + computerTook(turn, take, remaining);
     remaining -= take;
     if (remaining == 0) {
       session.output += kComputerWinsByLastCoin;
@@ -240,11 +223,11 @@ TEST(Transcript, EndOfInputWritesOneLineEndAndExitsWithZero) {
       {"at a move after a violation", "p 9",
        kDefaultMenu + userTurn(1) + kRuleViolation + kUserPrompt + "\n"},
       {"at the continue key", "n 1 p 1",
-       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) +
-           kUserWinsByLastCoin + "\n"},
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) + kUserWinsByLastCoin +
+           "\n"},
       {"after a whole game", "n 1 p 1 c",
-       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) +
-           kUserWinsByLastCoin + menu(1, 3, 'W', 'U') + "\n"},
+       kDefaultMenu + kCoinPrompt + menu(1, 3, 'W', 'U') + userTurn(1) + kUserWinsByLastCoin +
+           menu(1, 3, 'W', 'U') + "\n"},
   });
 }
 
@@ -285,16 +268,14 @@ TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + kCoinRefusal + kCoinPrompt +
            menu(6, 3, 'W', 'U')},
       {"in a game", "n 3 p 2147483648\nthree\n3\nc\nq\n",
-       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + userTurn(1) +
-           kRuleViolation + kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin +
-           menu(3, 3, 'W', 'U')},
+       kDefaultMenu + kCoinPrompt + menu(3, 3, 'W', 'U') + userTurn(1) + kRuleViolation +
+           kUserPrompt + kRuleViolation + kUserPrompt + kUserWinsByLastCoin + menu(3, 3, 'W', 'U')},
       {"then the end of input", "n abc",
        kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + "\n"},
       {"a lone sign at the very end", "p -",
        kDefaultMenu + userTurn(1) + kRuleViolation + kUserPrompt + "\n"},
       {"a number followed by text leaves the text for the next read", "n 2w\nq\n",
-       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') +
-           kWinning + menu(2, 3, 'W', 'U')},
+       kDefaultMenu + kCoinPrompt + menu(2, 3, 'W', 'U') + kWinning + menu(2, 3, 'W', 'U')},
   });
 }
 

@@ -1,4 +1,4 @@
-#include "game/console_input.h"
+#include "game/console_io.h"
 
 #include <algorithm>
 #include <cctype>

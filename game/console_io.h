@@ -1,11 +1,12 @@
-#ifndef COINS_GAME_CONSOLE_INPUT_H
-#define COINS_GAME_CONSOLE_INPUT_H
+#ifndef COINS_GAME_CONSOLE_IO_H
+#define COINS_GAME_CONSOLE_IO_H
 
 #include <cstdint>
 #include <iostream>
 
-// Every read from standard input goes through these helpers, so the ways a
-// read can end are handled in one place:
+// The console, both ways: every read from standard input goes through these
+// helpers, and so does every write that a read, a refusal or the program's
+// end makes, so the ways a read or a write can end are handled in one place:
 // - Each read first writes what waits in std::cout, so that a prompt is seen
 //   before the user types.
 // - Reading stops for good at the end of input, where one line end is
