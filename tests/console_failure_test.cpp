@@ -37,9 +37,13 @@ struct Ending {
 // Status 0 and nothing on standard error.
 Ending endsWell(std::string written) { return {0, "", std::move(written)}; }
 
-// Status 1 and the one-line report.
-Ending failsWith(std::string report, std::optional<std::string> written = std::nullopt) {
-  return {1, std::move(report), std::move(written)};
+// Status 1 and the one-line report of a write, or of a read, that failed
+// for the reason.
+Ending writeFails(const char* reason, std::optional<std::string> written = std::nullopt) {
+  return {1, failureReport("write", reason), std::move(written)};
+}
+Ending readFails(const char* reason, std::optional<std::string> written = std::nullopt) {
+  return {1, failureReport("read", reason), std::move(written)};
 }
 
 struct FailureCase {
@@ -66,33 +70,31 @@ TEST(ConsoleFailure, StopsAtTheFirstFailureWithOneLineOnStandardError) {
       {"the end of input", {textInput(""), pipeOutput()}, endsWell(kDefaultMenu + "\n")},
       {"output to the full device",
        {textInput("q\n"), fullDeviceOutput()},
-       failsWith("coins: write error: No space left on device\n")},
+       writeFails("No space left on device")},
       {"a pipe whose reader has gone, SIGPIPE ignored, and keys for thousands of menus",
        {textInput(keysWithoutEnd()), pipeWithoutReaderOutput()},
-       failsWith("coins: write error: Broken pipe\n")},
+       writeFails("Broken pipe")},
       {"output that fits exactly, then q",
        {textInput("q\n"), limitedFileOutput(menuSize)},
        endsWell(kDefaultMenu)},
       {"the line end at the end of input does not fit",
        {textInput(""), limitedFileOutput(menuSize)},
-       failsWith("coins: write error: File too large\n", kDefaultMenu)},
+       writeFails("File too large", kDefaultMenu)},
       {"a prompt that does not fit: the program stops there",
        {textInput("n 5 q\n"), limitedFileOutput(menuSize + 10)},
-       failsWith("coins: write error: File too large\n", kDefaultMenu + kCoinPrompt.substr(0, 10))},
+       writeFails("File too large", kDefaultMenu + kCoinPrompt.substr(0, 10))},
       {"a directory as input",
        {directoryInput(), pipeOutput()},
-       failsWith("coins: read error: Is a directory\n", kDefaultMenu)},
+       readFails("Is a directory", kDefaultMenu)},
   });
 }
 
 TEST(ConsoleFailure, ClosedStandardDescriptors) {
   expectFailures({
-      {"output closed",
-       {textInput("n 5 q\n"), closedOutput()},
-       failsWith("coins: write error: Bad file descriptor\n")},
+      {"output closed", {textInput("n 5 q\n"), closedOutput()}, writeFails("Bad file descriptor")},
       {"input closed",
        {closedInput(), pipeOutput()},
-       failsWith("coins: read error: Bad file descriptor\n", kDefaultMenu)},
+       readFails("Bad file descriptor", kDefaultMenu)},
   });
 }
 
@@ -102,7 +104,7 @@ TEST(ConsoleFailure, AFullNonBlockingPipeIsAWriteError) {
   const CoinsRun run = runCoinsOn({textInput(keysWithoutEnd()), nonBlockingPipeOutput()});
   EXPECT_TRUE(run.exited);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errors, "coins: write error: Resource temporarily unavailable\n");
+  EXPECT_EQ(run.errors, failureReport("write", "Resource temporarily unavailable"));
   ASSERT_TRUE(run.output.has_value());
   std::string menus = kDefaultMenu;
   while (menus.size() <= run.output->size()) {

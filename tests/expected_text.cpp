@@ -76,3 +76,7 @@ std::string computerTook(int turn, int take, int from) {
                                  {"from", std::to_string(from)},
                                  {"left", std::to_string(from - take)}});
 }
+
+std::string failureReport(const char* operation, const char* reason) {
+  return filled("failureReport", {{"operation", operation}, {"reason", reason}});
+}

@@ -20,6 +20,10 @@ std::string userTurn(int turn);
 std::string userTook(int take, int from);
 std::string computerTook(int turn, int take, int from);
 
+// The one line on standard error when the console cannot be written
+// ("write") or read ("read"), with the C library's reason.
+std::string failureReport(const char* operation, const char* reason);
+
 inline const std::string kDefaultMenu = menu(12, 3, 'W', 'U');
 
 inline const std::string kCoinPrompt = gameText("coinPrompt");
