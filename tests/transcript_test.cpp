@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -174,16 +176,16 @@ TEST(Transcript, ComputerBeginsAndTheSettingSurvivesTheGame) {
       {"emscripten", {1, 3, 3, 3, 1}},
   };
   const std::vector<int> takes = takesOf(draws, 3);
-  for (const LibraryTakes& library : libraries) {
-    if (library.takes != takes) {
-      continue;
-    }
-    SCOPED_TRACE(library.library);
+  const LibraryTakes* const library =
+      std::find_if(std::begin(libraries), std::end(libraries),
+                   [&takes](const LibraryTakes& worked) { return worked.takes == takes; });
+  if (library != std::end(libraries)) {
+    SCOPED_TRACE(library->library);
     const std::string computerMenu = menu(12, 3, 'W', 'C');
     Session session{"two games the computer begins", "c\np\n",
                     kDefaultMenu + kComputerFirst + computerMenu};
     std::size_t used = 0;
-    while (playComputerFirst(12, 3, library.takes, used, "\n", session)) {
+    while (playComputerFirst(12, 3, library->takes, used, "\n", session)) {
       session.input += "c\np\n";
       session.output += computerMenu;
     }

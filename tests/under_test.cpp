@@ -39,7 +39,7 @@ std::string asText(const std::string& bytes) {
        from = end + lineEnd.size()) {
     text.append(bytes, from, end - from).push_back('\n');
   }
-  return text.append(bytes, from, std::string::npos);
+  return text + bytes.substr(from);
 }
 
 std::size_t writtenSize(const std::string& text) {
