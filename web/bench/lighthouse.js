@@ -5,35 +5,15 @@
 //
 //   (cd web/bench && npm ci) && node web/bench/lighthouse.js   (after web/build)
 
-import { readFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
-import path from 'node:path';
-import { gzipSync } from 'node:zlib';
 import lighthouse from 'lighthouse';
-import { contentTypes, distDir, launchBrowser } from '../tests/page_session.js';
+import { distDir, launchBrowser, serveDist } from '../tests/page_session.js';
 
-const server = createServer(async (request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
-  try {
-    const body = await readFile(path.join(distDir, path.normalize(name)));
-    const headers = { 'Content-Type': contentTypes[path.extname(name)] ?? 'application/octet-stream' };
-    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !name.endsWith('.png');
-    if (gzip) {
-      headers['Content-Encoding'] = 'gzip';
-    }
-    response.writeHead(200, headers);
-    response.end(gzip ? gzipSync(body, { level: 9 }) : body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serveDist(distDir, { gzip: true });
 
 const browser = await launchBrowser();
 try {
   const port = Number(new URL(browser.wsEndpoint()).port);
-  const { lhr } = await lighthouse(`http://127.0.0.1:${server.address().port}/`, {
+  const { lhr } = await lighthouse(server.url, {
     port,
     output: 'json',
     logLevel: 'error',

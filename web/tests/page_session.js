@@ -8,6 +8,7 @@ import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -30,15 +31,22 @@ export const contentTypes = {
 };
 
 // A plain static server for web/dist/ (or another built page) on a free
-// local port. Every connection is kept, so that offline() can cut them all.
-export async function serveDist(dir = distDir) {
+// local port; with gzip, it compresses what the browser accepts so, as a
+// host does (images are compressed already). Its close() also cuts every
+// connection, as when the network goes.
+export async function serveDist(dir = distDir, { gzip = false } = {}) {
   const server = createServer(async (request, response) => {
     const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
     const file = path.join(dir, path.normalize(name));
     try {
       const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' });
-      response.end(body);
+      const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' };
+      const compress = gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !file.endsWith('.png');
+      if (compress) {
+        headers['Content-Encoding'] = 'gzip';
+      }
+      response.writeHead(200, headers);
+      response.end(compress ? gzipSync(body, { level: 9 }) : body);
     } catch {
       response.writeHead(404);
       response.end();

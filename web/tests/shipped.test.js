@@ -5,9 +5,11 @@ import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { after, before, test } from 'node:test';
-import { contentTypes, distDir, launchBrowser, openGame, serveDist } from './page_session.js';
+import { test } from 'node:test';
+import { muslCopyright } from '../tools/notices.js';
+import { contentTypes, distDir, openGame, servedPage } from './page_session.js';
 
+const served = servedPage();
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const notices = () => readFileSync(path.join(distDir, 'licenses.txt'), 'utf8');
 const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
@@ -29,7 +31,7 @@ test('licenses.txt holds the notices of coins and of what emscripten compiles in
   const shipped = squeezed(notices());
   for (const [part, text] of [
     ['coins', readFileSync(path.join(web, '..', 'LICENSE'), 'utf8')],
-    ['musl', readFileSync('/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT', 'utf8')],
+    ['musl', readFileSync(muslCopyright, 'utf8')],
     ['Emscripten', 'Copyright 2010-2022 The Emscripten Authors'],
     ['the MIT licence', 'The above copyright notice and this permission notice shall be included in all copies'],
     ['libc++', 'Apache License 2.0 with LLVM Exceptions'],
@@ -39,20 +41,14 @@ test('licenses.txt holds the notices of coins and of what emscripten compiles in
 });
 
 test('the page links its notices', async () => {
-  const server = await serveDist();
-  const browser = await launchBrowser();
-  try {
-    const page = await openGame(browser, server.url);
-    const link = await page.$eval('a[href="licenses.txt"]', (a) => a.href);
-    const response = await page.goto(link);
-    assert.equal(response.status(), 200);
-    // As the player reads it: served as text/plain with no charset, it is
-    // still read as UTF-8 ("Felker, et al." has a © before it).
-    assert.equal(squeezed(await page.evaluate(() => document.body.innerText)), squeezed(notices().replace(/^\uFEFF/, '')));
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  const page = await openGame(served.browser, served.server.url);
+  const link = await page.$eval('a[href="licenses.txt"]', (a) => a.href);
+  const response = await page.goto(link);
+  assert.equal(response.status(), 200);
+  // As the player reads it: served as text/plain with no charset, it is
+  // still read as UTF-8 ("Felker, et al." has a © before it).
+  assert.equal(squeezed(await page.evaluate(() => document.body.innerText)), squeezed(notices().replace(/^\uFEFF/, '')));
+  await page.close();
 });
 
 // A server that does not know .mjs sends it as application/octet-stream,

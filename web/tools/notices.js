@@ -14,11 +14,11 @@ import { fileURLToPath } from 'node:url';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const dist = path.resolve(process.argv[2] ?? path.join(web, 'dist'));
-export const emscriptenCopyright = '/usr/share/doc/emscripten/copyright';
+const emscriptenCopyright = '/usr/share/doc/emscripten/copyright';
 export const muslCopyright = '/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT';
 
 // The packages the page copies from node_modules, each with its licence file.
-export function shippedPackages() {
+function shippedPackages() {
   const { dependencies } = JSON.parse(readFileSync(path.join(web, 'package.json'), 'utf8'));
   return Object.keys(dependencies).map((name) => {
     const folder = path.join(web, 'node_modules', name);
@@ -48,7 +48,7 @@ function field(paragraph, name) {
 // Emscripten's own code, its JavaScript runtime among it: Debian's
 // "Files: *" paragraph names its authors, and its licence text stands in a
 // paragraph of its own.
-export function emscriptenNotice() {
+function emscriptenNotice() {
   const paragraphs = readFileSync(emscriptenCopyright, 'utf8').split(/\n\s*\n/);
   const all = paragraphs.find((paragraph) => field(paragraph, 'Files') === '*');
   const expat = paragraphs.find((paragraph) => /^License: Expat\n /.test(paragraph));
