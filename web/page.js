@@ -1,17 +1,24 @@
 // The page is the game's text console: an xterm.js terminal whose line
 // discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
 // terminal in line mode has it. The game reads and writes through
-// coins_io.js, which calls gameConsole below. The terminal is as wide and
-// tall as the page allows (at most 80 columns, the console the game was
-// made for); on a touch screen, keys to tap stand under it.
+// coins_io.js, which calls the console of its session below. The terminal
+// is as wide and tall as the page allows (at most 80 columns, the console
+// the game was made for); on a touch screen, keys to tap stand under it.
+// Each game is a fresh instance of the game's module, as on a fresh page.
 import { openpty } from './xterm-pty.js';
 import createCoins from './coins.js';
 
 const kStandardOutput = 1;
 const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
+const kNotStarted = 1; // the game could not be loaded or started
 const kWidestTerminal = 80;
+// The game's output goes to the terminal in pieces of at most this many
+// bytes, the next once the last is drawn: the pty's buffers stay short
+// however much the game writes at once.
+const kOutputPiece = 16384;
 
-// What tests and tools outside the page watch, as window.coins:
+// What tests and tools outside the page watch, as window.coins. A new game
+// (Play again) sets every field back as a fresh page has it.
 // - stdout: every byte the game has written to standard output, in order.
 // - commits: how many times the terminal has handed the game a line (Enter,
 //   or Ctrl-D, which hands over what is typed, or the end of input).
@@ -20,108 +27,122 @@ const kWidestTerminal = 80;
 // - waiting: true from the moment the output before such a wait is on
 //   screen until the next line comes; false once the game has ended.
 // - exitStatus: null while the game runs; its exit status once the page's
-//   closing note is on screen.
+//   closing note is on screen (1 when the game could not be loaded).
 // - screenText(): the terminal's text (see below).
 // A watcher that has handed over a line knows the game has taken all it was
 // given, and shows all it had to say, once waiting is true and waitedAfter
 // equals commits; or else once exitStatus is set.
-const coins = {
-  stdout: [],
-  exitStatus: null,
-  waiting: false,
-  commits: 0,
-  waitedAfter: 0,
-  screenText,
-};
+const coins = { screenText };
 window.coins = coins;
 
-// The lines handed over and not yet read, each as the terminal gave it: an
-// empty one is the end of input (Ctrl-D on an empty line).
-const lines = [];
-let resumeRead = null;
-let ended = false;
+// The game now running: its lines handed over and not yet read, each as the
+// terminal gave it (an empty one is the end of input), the read waiting for
+// one, and whether it has ended.
+let game;
 
-// xterm.js draws what it is given a little later. The pty hands it the
-// output in chunks: once the last one is parsed, the screen shows it all.
+// The output on its way to the terminal: pieces the game wrote, not yet
+// given to the pty, and how many pty writes are not yet drawn.
+const unsent = [];
+let sending = false;
 let undrawn = 0;
 const drawnActions = [];
 
-// screenReaderMode keeps the rows in the accessibility tree and announces
-// new output in a live region.
+// The terminal's rows are for reading (screenReaderMode keeps them in the
+// accessibility tree); what the game says is spoken from the page's own
+// log (see speak), so xterm.js's live region, which gives up on a menu as
+// "too much output", is silenced.
 const terminal = new Terminal({
   scrollback: 100000,
   cursorBlink: false,
   screenReaderMode: true,
+  // Fonts of fixed width whose glyphs fill a cell: a font that joins "fi"
+  // into one glyph would be drawn with letters pulled apart.
+  fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' },
 });
 const fit = new FitAddon.FitAddon();
 terminal.loadAddon(fit);
 const { master, slave } = openpty();
 terminal.loadAddon(master);
-
-// The game's streams (see coins_io.js). The module is fetched and compiled
-// while the terminal is set up.
-const gameConsole = {
-  write(fd, bytes) {
-    if (ended) {
-      return;
-    }
-    if (fd === kStandardOutput) {
-      for (const byte of bytes) {
-        coins.stdout.push(byte);
-      }
-    }
-    slave.write(Array.from(bytes));
-  },
-  read(capacity) {
-    if (lines.length > 0) {
-      return Promise.resolve(takeLine(capacity));
-    }
-    coins.waitedAfter = coins.commits;
-    return new Promise((resolve) => {
-      const resume = () => resolve(takeLine(capacity));
-      resumeRead = resume;
-      whenDrawn(() => {
-        if (resumeRead === resume) {
-          coins.waiting = true;
-        }
-      });
-    });
-  },
-};
-
-const game = createCoins({ console: gameConsole });
+const spoken = document.getElementById('spoken');
+const keys = document.getElementById('keys');
+const ended = document.getElementById('ended');
+const playAgain = document.getElementById('play-again');
 
 terminal.open(document.getElementById('terminal'));
+silenceTerminalAnnouncements();
 followThePage();
 passOnSoftKeyboardText();
 typeTappedKeys();
+bringKeysBackToTheGame();
+playAgain.addEventListener('click', () => {
+  startGame();
+  terminal.focus();
+});
 terminal.focus();
 
 master.onWrite(() => {
   undrawn += 1;
   terminal.write('', () => {
     undrawn -= 1;
-    if (undrawn === 0) {
-      drawnActions.splice(0).forEach((action) => action());
-    }
+    runIfDrawn();
   });
 });
 
-function whenDrawn(action) {
-  if (undrawn === 0) {
-    action();
-  } else {
-    drawnActions.push(action);
+function runIfDrawn() {
+  if (undrawn === 0 && !sending) {
+    drawnActions.splice(0).forEach((action) => action());
   }
 }
 
+function whenDrawn(action) {
+  drawnActions.push(action);
+  runIfDrawn();
+}
+
+function show(bytes) {
+  unsent.push(bytes);
+  if (!sending) {
+    sending = true;
+    sendPiece();
+  }
+}
+
+// Gives the pty the next piece of what is unsent, and once the terminal has
+// drawn it, the next.
+function sendPiece() {
+  const piece = [];
+  while (unsent.length > 0 && piece.length < kOutputPiece) {
+    const bytes = unsent[0];
+    const taken = bytes.subarray(0, kOutputPiece - piece.length);
+    for (const byte of taken) {
+      piece.push(byte);
+    }
+    if (taken.length === bytes.length) {
+      unsent.shift();
+    } else {
+      unsent[0] = bytes.subarray(taken.length);
+    }
+  }
+  if (piece.length === 0) {
+    sending = false;
+    runIfDrawn();
+    return;
+  }
+  slave.write(piece);
+  terminal.write('', sendPiece);
+}
+
 slave.onReadable(() => {
-  lines.push(slave.read());
+  const line = slave.read();
+  if (!game || game.over) {
+    return;
+  }
+  game.lines.push(line);
   coins.commits += 1;
-  if (resumeRead) {
-    const resume = resumeRead;
-    resumeRead = null;
+  if (game.resumeRead) {
+    const resume = game.resumeRead;
+    game.resumeRead = null;
     coins.waiting = false;
     resume();
   }
@@ -129,19 +150,111 @@ slave.onReadable(() => {
 
 // The terminal echoes ^C once the signal is on its way: the note follows it.
 slave.onSignal((signal) => {
-  if (signal === 'SIGINT') {
-    queueMicrotask(() => end(kInterrupted, '\n'));
+  if (signal === 'SIGINT' && game && !game.over) {
+    const interrupted = game;
+    queueMicrotask(() => end(interrupted, kInterrupted, '\n'));
   }
 });
 
-function takeLine(capacity) {
-  const line = lines[0];
+// A new game on the page as it was at load: an empty terminal, the keys to
+// tap live, window.coins as a fresh page has it, and the game's module
+// instantiated anew, so that nothing of the last game's run is left.
+async function startGame() {
+  const session = { lines: [], resumeRead: null, over: false, unspoken: '', decoder: new TextDecoder() };
+  game = session;
+  Object.assign(coins, { stdout: [], exitStatus: null, waiting: false, commits: 0, waitedAfter: 0 });
+  unsent.length = 0;
+  terminal.reset();
+  spoken.replaceChildren();
+  ended.hidden = true;
+  for (const key of keys.querySelectorAll('button')) {
+    key.disabled = false;
+  }
+  terminal.options.disableStdin = false;
+  let status;
+  try {
+    const module = await createCoins({ console: gameConsole(session) });
+    status = await module.ccall('main', 'number', [], [], { async: true });
+  } catch (error) {
+    notStarted(session, error);
+    return;
+  }
+  end(session, status);
+}
+
+// The streams of one game (see coins_io.js). A game that has ended, or been
+// replaced by a new one, writes and reads no more.
+function gameConsole(session) {
+  return {
+    write(fd, bytes) {
+      if (session.over) {
+        return;
+      }
+      if (fd === kStandardOutput) {
+        const stdout = coins.stdout;
+        for (const byte of bytes) {
+          stdout.push(byte);
+        }
+        session.unspoken += session.decoder.decode(bytes, { stream: true });
+      }
+      show(bytes.slice());
+    },
+    read(capacity) {
+      if (session.over) {
+        return new Promise(() => {});
+      }
+      if (session.lines.length > 0) {
+        return Promise.resolve(takeLine(session, capacity));
+      }
+      coins.waitedAfter = coins.commits;
+      return new Promise((resolve) => {
+        const resume = () => resolve(takeLine(session, capacity));
+        session.resumeRead = resume;
+        whenDrawn(() => {
+          if (session.resumeRead === resume) {
+            speak(session);
+            coins.waiting = true;
+          }
+        });
+      });
+    },
+  };
+}
+
+function takeLine(session, capacity) {
+  const line = session.lines[0];
   if (line.length <= capacity) {
-    lines.shift();
+    session.lines.shift();
     return Uint8Array.from(line);
   }
-  lines[0] = line.slice(capacity);
+  session.lines[0] = line.slice(capacity);
   return Uint8Array.from(line.slice(0, capacity));
+}
+
+// What the game has said since the last line typed, spoken as a screen
+// reader's polite log: each line that holds a letter or a digit, in order,
+// as a line of its own. Only the newest piece stays in the log, so that
+// reading the page does not meet the game's text twice over.
+function speak(session) {
+  const lines = session.unspoken.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
+  session.unspoken = '';
+  if (lines.length === 0) {
+    return;
+  }
+  const piece = document.createDocumentFragment();
+  for (const line of lines) {
+    const row = document.createElement('p');
+    row.textContent = line;
+    piece.append(row);
+  }
+  spoken.replaceChildren(piece);
+}
+
+// xterm.js's own live region stays out of the accessibility tree.
+function silenceTerminalAnnouncements() {
+  const region = terminal.element.querySelector('.live-region');
+  region.setAttribute('aria-live', 'off');
+  region.setAttribute('aria-hidden', 'true');
 }
 
 // The terminal takes the part of the page it is given: as many rows and
@@ -190,32 +303,87 @@ function passOnSoftKeyboardText() {
 }
 
 // A tap on a key goes through the line discipline as the same key typed.
+// The key takes no focus: the keyboard stays where it was, so keys typed
+// after a tap still reach the terminal.
 function typeTappedKeys() {
-  document.getElementById('keys').addEventListener('click', (event) => {
+  keys.addEventListener('mousedown', (event) => event.preventDefault());
+  keys.addEventListener('click', (event) => {
     const key = event.target.closest('button[data-key]');
-    if (key && !ended) {
+    if (key && game && !game.over) {
       terminal.input(key.dataset.key);
     }
   });
 }
 
-// Ends the session: a note below the game's last output, set apart from it,
-// and a terminal that takes no more keys. The status is told once the note
-// is on screen.
-function end(status, before = '') {
-  if (ended) {
+// A screen reader that lets the player read the terminal's rows leaves the
+// focus on a row: a key typed there goes to the game, and the focus back to
+// the terminal's input.
+function bringKeysBackToTheGame() {
+  const controlKeys = { c: '\x03', d: '\x04', u: '\x15' };
+  terminal.element.addEventListener('keydown', (event) => {
+    if (event.target === terminal.textarea || event.altKey || event.metaKey) {
+      return;
+    }
+    let data;
+    if (event.ctrlKey) {
+      data = controlKeys[event.key.toLowerCase()];
+    } else if (event.key === 'Enter') {
+      data = '\r';
+    } else if (event.key === 'Backspace') {
+      data = '\x7f';
+    } else if ([...event.key].length === 1) {
+      data = event.key;
+    }
+    if (data !== undefined) {
+      event.preventDefault();
+      terminal.focus();
+      terminal.input(data);
+    }
+  });
+}
+
+// Ends a game: a note in the player's words below its last output, set
+// apart from it, a terminal and keys that take no more, and the way to a
+// new game. The status is told once the note is on screen.
+function end(session, status, before = '') {
+  if (session.over) {
     return;
   }
-  ended = true;
+  session.over = true;
   coins.waiting = false;
-  resumeRead = null;
+  session.resumeRead = null;
   terminal.options.disableStdin = true;
-  slave.write(
-    `${before}\n[The game has ended with exit status ${status}. Reload the page to play again.]\n`,
-  );
+  for (const key of keys.querySelectorAll('button')) {
+    key.disabled = true;
+  }
+  const note = endNote(status);
+  session.unspoken += `${before}\n${note}\n`;
+  show(new TextEncoder().encode(`${before}\n${note}\n`));
   whenDrawn(() => {
+    speak(session);
+    ended.hidden = false;
     coins.exitStatus = status;
   });
+}
+
+function endNote(status) {
+  if (status === 0) {
+    return 'The game is over. Thank you for playing! To play again, choose Play again.';
+  }
+  if (status === kInterrupted) {
+    return 'You stopped the game with Ctrl-C. To play again, choose Play again.';
+  }
+  return `The game stopped with an error (exit status ${status}). To play again, choose Play again.`;
+}
+
+// The game's module could not be fetched, compiled or started: the player
+// is told so where a screen reader says it at once.
+function notStarted(session, error) {
+  session.over = true;
+  console.error(error);
+  document.getElementById('problem').textContent =
+    'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
+  coins.exitStatus = kNotStarted;
 }
 
 // The terminal's whole text, scrollback included: a line per row, a row
@@ -242,9 +410,15 @@ function screenText() {
 }
 
 // An offline copy of the page's files (worker.js), where the browser allows
-// one, made once the page has what it needs for the first menu.
-window.addEventListener('load', () => {
+// one, made once the page has loaded. A browser may run this module only
+// after the load event (WebKit does): then at once.
+function keepAnOfflineCopy() {
   navigator.serviceWorker?.register('worker.js').catch(() => {});
-});
+}
+if (document.readyState === 'complete') {
+  keepAnOfflineCopy();
+} else {
+  window.addEventListener('load', keepAnOfflineCopy);
+}
 
-end(await (await game).ccall('main', 'number', [], [], { async: true }));
+startGame();

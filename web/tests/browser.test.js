@@ -218,3 +218,21 @@ test('the page keeps its content security policy through a whole game', async ()
   assert.equal(await page.evaluate(() => window.ran), undefined);
   await page.close();
 });
+
+// A font whose letters are not all one cell wide ("fi" joined into one
+// glyph, say) is drawn with letters pulled apart to the cells: xterm.js
+// spaces such glyphs out. The terminal's scrollbar is as dark as it is.
+test('every letter of the menu fills its cell, and the scrollbar is dark', async () => {
+  const page = await openGame(served.browser, served.server.url);
+  const drawn = await page.evaluate(() => ({
+    spacedOut: [...document.querySelectorAll('.xterm-rows span')]
+      .filter((span) => span.style.letterSpacing && span.style.letterSpacing !== '0px')
+      .map((span) => span.textContent),
+    rows: document.querySelector('.xterm-rows').textContent,
+    scrollbar: getComputedStyle(document.querySelector('.xterm-viewport')).scrollbarColor,
+  }));
+  assert.match(drawn.rows, /first move/);
+  assert.deepEqual(drawn.spacedOut, []);
+  assert.notEqual(drawn.scrollbar, 'auto');
+  await page.close();
+});

@@ -60,7 +60,14 @@ export function computerTook(turn, take, from) {
   return text('computerTook', { turn, take, from, left: from - take });
 }
 
-// The page's note below the game's last output: the page's own text.
+// The page's note below the game's last output, in the player's words: the
+// page's own text.
 export function endNote(status) {
-  return `\n[The game has ended with exit status ${status}. Reload the page to play again.]\n`;
+  const note =
+    status === 0
+      ? 'The game is over. Thank you for playing!'
+      : status === 130
+        ? 'You stopped the game with Ctrl-C.'
+        : `The game stopped with an error (exit status ${status}).`;
+  return `\n${note} To play again, choose Play again.\n`;
 }

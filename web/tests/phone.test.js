@@ -143,13 +143,23 @@ test('the terminal is as wide as the screen allows, at most 80 columns, and foll
   await page.close();
 });
 
-test('a tap on the terminal gives it the keyboard, also after a tapped key', async () => {
+test('a tap on the terminal gives it the keyboard', async () => {
   const page = await openGame(served.browser, served.server.url, phones[1]);
   const focused = () => page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea'));
-  await tapKeys(page, 'n');
+  await page.evaluate(() => document.activeElement.blur());
   assert.equal(await focused(), false);
   await page.tap('.xterm-screen');
   assert.equal(await focused(), true);
+  await page.close();
+});
+
+// A tablet with a keyboard, or a phone with one: a tapped key leaves the
+// keyboard with the terminal, and Enter typed after it is Enter.
+test('keys typed after a tapped key reach the game', async () => {
+  const page = await openGame(served.browser, served.server.url, phones[1]);
+  await tapKeys(page, 'n');
+  await typeKeys(page, '5\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U'));
   await page.close();
 });
 

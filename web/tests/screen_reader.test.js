@@ -7,7 +7,7 @@ import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
 import * as t from './expected_text.js';
-import { openGame, phones, servedPage, typeKeys } from './page_session.js';
+import { openGame, phones, servedPage, typeKeys, written } from './page_session.js';
 
 const served = servedPage();
 
@@ -64,14 +64,50 @@ test("the menu's rows are in the accessibility tree, and a prompt is announced",
     assert.ok(names.includes(row.trim()), `not in the accessibility tree: ${JSON.stringify(row)}`);
   }
   await typeKeys(page, 'n\n');
-  const live = await page.waitForFunction(
-    (prompt) => {
-      const region = document.querySelector('[aria-live]');
-      return region.textContent.includes(prompt) && region.textContent;
-    },
-    { timeout: 5000 },
-    t.coinPrompt,
+  assert.deepEqual(await spokenLines(page), [t.coinPrompt]);
+  await page.close();
+});
+
+// What the page's log holds, a line per paragraph, once it has spoken.
+function spokenLines(page) {
+  return page.evaluate(() => [...document.querySelector('[role="log"]').children].map((line) => line.textContent));
+}
+
+// The lines a screen reader says: those that hold a letter or a digit.
+const said = (text) => text.split('\n').filter((line) => /[A-Za-z0-9]/.test(line));
+
+test('a screen reader is given every line the game says, in order, the whole menu each time, and each once', async () => {
+  const page = await openGame(served.browser, served.server.url, kDesktop);
+  const log = await page.$eval('[role="log"]', (log) => [log.getAttribute('aria-live'), log.getAttribute('aria-hidden')]);
+  assert.deepEqual(log, ['polite', null]);
+  assert.deepEqual(await spokenLines(page), said(t.defaultMenu));
+  await typeKeys(page, 'l\n');
+  assert.deepEqual(await spokenLines(page), said(t.losing + t.menu(12, 3, 'L', 'U')));
+  await typeKeys(page, 'n\n3\np\n1\n');
+  assert.deepEqual(
+    await spokenLines(page),
+    said(t.userTook(1, 3) + t.banner + t.winningComment + t.computerTook(2, 1, 2) + t.userTurn(3)),
   );
-  assert.match(await live.jsonValue(), /How many coins in the beginning do you want\?/);
+  await typeKeys(page, '1\n');
+  assert.deepEqual(await spokenLines(page), said(t.userLosesByLastCoin));
+  await typeKeys(page, 'c\n');
+  assert.deepEqual(await spokenLines(page), said(t.menu(3, 3, 'L', 'U')));
+  await typeKeys(page, 'q\n');
+  assert.deepEqual(await spokenLines(page), said(t.endNote(0)));
+  // xterm.js's own announcements, which give up on a menu, stay silent.
+  const silenced = await page.$$eval('[aria-live]', (regions) =>
+    regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]')).length,
+  );
+  assert.equal(silenced, 1, 'a live region besides the log');
+  await page.close();
+});
+
+// After reading the rows, a screen reader may leave the focus on one.
+test('keys typed while a row of the terminal has the focus reach the game', async () => {
+  const page = await openGame(served.browser, served.server.url, kDesktop);
+  await page.focus('.xterm-accessibility-tree > div');
+  await typeKeys(page, 'n\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
   await page.close();
 });

@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { muslCopyright } from '../tools/notices.js';
-import { contentTypes, distDir, openGame, servedPage } from './page_session.js';
+import { contentTypes, distDir, openGame, phones, servedPage } from './page_session.js';
 
 const served = servedPage();
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -40,13 +40,35 @@ test('licenses.txt holds the notices of coins and of what emscripten compiles in
   }
 });
 
-test('the page links its notices', async () => {
-  const page = await openGame(served.browser, served.server.url);
-  const link = await page.$eval('a[href="licenses.txt"]', (a) => a.href);
+test('the page links its notices, readable on a phone, with a way back to the game', async () => {
+  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const link = await page.$eval('header a', (a) => a.href);
+  assert.equal(new URL(link).pathname, '/licenses.html');
   const response = await page.goto(link);
   assert.equal(response.status(), 200);
-  // As the player reads it: served as text/plain with no charset, it is
-  // still read as UTF-8 ("Felker, et al." has a © before it).
+  const seen = await page.evaluate(() => ({
+    text: document.querySelector('pre').innerText,
+    width: innerWidth,
+    scrollWidth: document.scrollingElement.scrollWidth,
+    textSize: parseFloat(getComputedStyle(document.querySelector('pre')).fontSize),
+    unstyled: getComputedStyle(document.querySelector('pre')).whiteSpace !== 'pre-wrap',
+  }));
+  assert.equal(squeezed(seen.text), squeezed(notices().replace(/^\uFEFF/, '')));
+  assert.equal(seen.unstyled, false, 'its style was refused');
+  assert.equal(seen.width, phones[1].width, 'not laid out at the phone\'s width');
+  assert.ok(seen.scrollWidth <= seen.width, `${seen.scrollWidth} px wide`);
+  assert.ok(seen.textSize >= 12, `text of ${seen.textSize} px`);
+  await Promise.all([page.waitForNavigation(), page.click('a[href="./"]')]);
+  await page.waitForFunction(() => typeof coins === 'object' && coins.waiting, { timeout: 10000 });
+  await page.close();
+});
+
+// licenses.txt, beside it, is the same text: served as text/plain with no
+// charset, it is still read as UTF-8 ("Felker, et al." has a © before it).
+test('licenses.txt reads as UTF-8 from a plain server', async () => {
+  const page = await served.browser.newPage();
+  const response = await page.goto(new URL('licenses.txt', served.server.url).href);
+  assert.equal(response.status(), 200);
   assert.equal(squeezed(await page.evaluate(() => document.body.innerText)), squeezed(notices().replace(/^\uFEFF/, '')));
   await page.close();
 });

@@ -1,6 +1,8 @@
 #!/usr/bin/env node
 // Writes licenses.txt into a built page folder: the copyright and
-// permission notices of everything the page ships. They are read from where
+// permission notices of everything the page ships; and licenses.html, the
+// same text as a page that a phone shows at its own width, with a way back
+// to the game. They are read from where
 // each part comes from: coins' LICENSE, the LICENSE file of each npm package
 // the page copies in (package.json's dependencies), and, for what emscripten
 // compiles into coins.js and coins.wasm, Debian's copyright file of the
@@ -8,6 +10,7 @@
 //
 //   node tools/notices.js DIST
 
+import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -69,6 +72,38 @@ function section(title, body) {
   return `${rule}\n${title}\n${rule}\n\n${body.trim()}\n\n`;
 }
 
+// The notices as a page: the text wrapped at the screen's width, in the
+// game's colours, its one style allowed by its hash.
+function noticesPage(text) {
+  const style =
+    'body{margin:0 auto;max-width:760px;padding:8px 12px;background:#1e1e1e;color:#e8e8e8;font-family:sans-serif}' +
+    'a{color:#9cdcfe;display:inline-block;min-height:24px;line-height:24px}' +
+    'pre{white-space:pre-wrap;overflow-wrap:anywhere;font:14px/1.4 ui-monospace,Menlo,Consolas,"DejaVu Sans Mono",monospace}';
+  const hash = createHash('sha256').update(style).digest('base64');
+  const escaped = text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+  return `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; img-src 'self'; style-src 'sha256-${hash}'; base-uri 'none'; form-action 'none'">
+<meta name="description" content="The copyright and permission notices of everything the coins page is made of.">
+<title>coins: licences</title>
+<link rel="icon" href="icon.svg" type="image/svg+xml">
+<style>${style}</style>
+</head>
+<body>
+<main>
+<p><a href="./">Back to the game</a></p>
+<h1>Licences</h1>
+<pre>${escaped}</pre>
+<p><a href="./">Back to the game</a></p>
+</main>
+</body>
+</html>
+`;
+}
+
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   let text =
     'coins in a web page: the copyright and permission notices of everything\n' +
@@ -95,5 +130,6 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   // The byte-order mark tells the browser the text is UTF-8 even when the
   // server sends it as text/plain with no charset, as plain servers do.
   writeFileSync(path.join(dist, 'licenses.txt'), `\uFEFF${text}`);
-  console.log(`${path.join(dist, 'licenses.txt')}: ${text.split('\n').length} lines`);
+  writeFileSync(path.join(dist, 'licenses.html'), noticesPage(text));
+  console.log(`${path.join(dist, 'licenses.txt')}, licenses.html: ${text.split('\n').length} lines`);
 }
