@@ -172,7 +172,10 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
     page.evaluate((text) => {
       const data = new DataTransfer();
       data.setData('text/plain', text);
-      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      // Not every engine takes clipboardData from the event's options.
+      const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+      Object.defineProperty(paste, 'clipboardData', { value: data });
+      document.activeElement.dispatchEvent(paste);
     }, text);
   await typeKeys(page, 'n\n');
   await paste('0'.repeat(199999) + '5');

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import * as t from './expected_text.js';
-import { asScreen, distDir, openGame, phones, serveDist, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
+import { asScreen, distDir, leftOut, openGame, phones, serveDist, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
 
 const served = servedPage();
 
@@ -90,7 +90,7 @@ for (const [what, breakIt] of [
   });
 }
 
-test('with scripts off, the page says that it needs JavaScript', async () => {
+test('with scripts off, the page says that it needs JavaScript', { skip: leftOut('scriptsOff') }, async () => {
   const page = await served.browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(served.server.url);

@@ -1,5 +1,5 @@
 // The page as an app: after one visit it loads and plays with the network
-// gone, Chromium finds nothing that keeps it from being installed, and a new
+// gone, the browser finds nothing that keeps it from being installed, and a new
 // build reaches the player at the next load, its old copy deleted.
 
 import assert from 'node:assert/strict';
@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { distDir, launchBrowser, playSession, serveDist, userTakesAllThree } from './page_session.js';
+import { distDir, launchBrowser, leftOut, playSession, serveDist, userTakesAllThree } from './page_session.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 let browser;
@@ -44,39 +44,55 @@ async function visit(url) {
   return page;
 }
 
-test('after one visit the page loads and plays a game with the network gone, and can be installed', async () => {
+test('after one visit the page loads and plays a game with the network gone', async () => {
   const server = await serveDist(copyOfThePage('offline'));
-  const page = await visit(server.url);
-  const cdp = await page.createCDPSession();
-  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-  assert.deepEqual(installabilityErrors, []);
-  await page.close();
-  server.close();
+  try {
+    const page = await visit(server.url);
+    await page.close();
+  } finally {
+    server.close();
+  }
   await playSession(browser, server.url, userTakesAllThree);
+});
+
+test('nothing keeps the page from being installed', { skip: leftOut('installability') }, async () => {
+  const server = await serveDist(copyOfThePage('installable'));
+  try {
+    const page = await visit(server.url);
+    const cdp = await page.createCDPSession();
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await page.close();
+  } finally {
+    server.close();
+  }
 });
 
 test('a rebuild with a changed file is served at the next load, and the old copy is deleted', async () => {
   const dir = copyOfThePage('update');
   const server = await serveDist(dir);
-  const page = await visit(server.url);
-  const first = cacheNameIn(dir);
-  await page.waitForFunction((name) => caches.has(name), {}, first);
-  assert.equal(await page.title(), 'coins');
+  try {
+    const page = await visit(server.url);
+    const first = cacheNameIn(dir);
+    await page.waitForFunction((name) => caches.has(name), {}, first);
+    assert.equal(await page.title(), 'coins');
 
-  const index = path.join(dir, 'index.html');
-  writeFileSync(index, readFileSync(index, 'utf8').replace('<title>coins</title>', '<title>coins, rebuilt</title>'));
-  const stamp = spawnSync('node', [path.join(web, 'tools', 'stamp.js'), dir], { encoding: 'utf8' });
-  assert.equal(stamp.status, 0, stamp.stderr);
-  const second = cacheNameIn(dir);
-  assert.notEqual(second, first, 'the cache name did not change with a file');
+    const index = path.join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>coins</title>', '<title>coins, rebuilt</title>'));
+    const stamp = spawnSync('node', [path.join(web, 'tools', 'stamp.js'), dir], { encoding: 'utf8' });
+    assert.equal(stamp.status, 0, stamp.stderr);
+    const second = cacheNameIn(dir);
+    assert.notEqual(second, first, 'the cache name did not change with a file');
 
-  await page.reload();
-  assert.equal(await page.title(), 'coins, rebuilt');
-  await page.waitForFunction(
-    (name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
-    { timeout: 10000 },
-    second,
-  );
-  await page.close();
-  server.close();
+    await page.reload();
+    assert.equal(await page.title(), 'coins, rebuilt');
+    await page.waitForFunction(
+      (name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
+      { timeout: 10000 },
+      second,
+    );
+    await page.close();
+  } finally {
+    server.close();
+  }
 });

@@ -3,7 +3,6 @@
 // the terminal shows.
 
 import { spawnSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
@@ -11,8 +10,8 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import puppeteer from 'puppeteer-core';
 import * as t from './expected_text.js';
+import { engine } from './engines.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const distDir = path.join(web, 'dist');
@@ -86,37 +85,8 @@ export const userTakesAllThree = [
   { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
 ];
 
-// Debian's chromium, or the one CHROMIUM names.
-export function findChromium() {
-  if (process.env.CHROMIUM) {
-    return process.env.CHROMIUM;
-  }
-  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      if (existsSync(candidate)) {
-        return candidate;
-      }
-    }
-  }
-  throw new Error('no chromium on PATH (Debian: chromium), and CHROMIUM is not set');
-}
-
-export function launchBrowser() {
-  const args = [
-    '--disable-gpu',
-    '--disable-dev-shm-usage',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--no-first-run',
-  ];
-  // Chromium will not start as root inside its sandbox; players are not root.
-  if (process.getuid?.() === 0) {
-    args.push('--no-sandbox');
-  }
-  return puppeteer.launch({ executablePath: findChromium(), headless: true, args });
-}
+export { engine, leftOut } from './engines.js';
+export const launchBrowser = () => engine.launch();
 
 // The first values of rand() in the game's own C library, emscripten's,
 // printed by coins_draws built by the same emcc (web/build makes it).

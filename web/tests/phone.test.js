@@ -6,6 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import * as t from './expected_text.js';
 import {
+  leftOut,
   openGame,
   phones,
   playSession,
@@ -101,6 +102,9 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
     assert.ok(keys.every(({ box }) => box.height >= 40), `${viewport.width}: keys of ${keys[0].box.height} px`);
     await page.close();
   }
+});
+
+test('no keys to tap where the pointer is fine, as on a desktop', { skip: leftOut('finePointer') }, async () => {
   const desktop = await openGame(served.browser, served.server.url, { width: 1366, height: 768 });
   assert.equal(await desktop.$eval('#keys', (keys) => getComputedStyle(keys).display), 'none');
   await desktop.close();
@@ -165,12 +169,18 @@ test('keys typed after a tapped key reach the game', async () => {
 
 // A soft keyboard gives text as input events with no key before them; an
 // input method composes a word and then commits it. Enter comes as a key.
-test('text from a soft keyboard and from an input method reaches the game', async () => {
+test('text from a soft keyboard reaches the game', async () => {
   const page = await openGame(served.browser, served.server.url, phones[1]);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Input.insertText', { text: 'n' });
+  await page.keyboard.sendCharacter('n');
   await typeKeys(page, '\n');
   assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
+  await page.close();
+});
+
+test('text from an input method reaches the game', { skip: leftOut('imeComposition') }, async () => {
+  const page = await openGame(served.browser, served.server.url, phones[1]);
+  await typeKeys(page, 'n\n');
+  const cdp = await page.createCDPSession();
   await cdp.send('Input.imeSetComposition', { text: '1', selectionStart: 1, selectionEnd: 1 });
   await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: '17' });

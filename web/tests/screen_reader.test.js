@@ -7,19 +7,13 @@ import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
 import * as t from './expected_text.js';
-import { openGame, phones, servedPage, typeKeys, written } from './page_session.js';
+import { engine, leftOut, openGame, phones, servedPage, typeKeys, written } from './page_session.js';
 
 const served = servedPage();
 
 const kDesktop = { width: 1366, height: 768 };
 
-// Every name in the page's accessibility tree, as a screen reader meets it.
-async function accessibleNames(page) {
-  const cdp = await page.createCDPSession();
-  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-  await cdp.detach();
-  return nodes.filter((node) => !node.ignored).map((node) => ({ role: node.role?.value, name: node.name?.value ?? '' }));
-}
+const inTree = (page, name, role) => engine.inAccessibilityTree(page, name, role);
 
 test('axe-core finds nothing at a desktop size and on a phone', async () => {
   const axe = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -41,16 +35,15 @@ test('axe-core finds nothing at a desktop size and on a phone', async () => {
   }
 });
 
-test('the page has its landmarks: a main region, a heading that names the game, a description', async () => {
+test('the page has its landmarks: a main region, a heading that names the game, a description', { skip: leftOut('accessibilityTree') }, async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
-  const names = await accessibleNames(page);
-  assert.ok(names.some(({ role }) => role === 'main'), 'no main landmark');
-  assert.ok(names.some(({ role, name }) => role === 'heading' && name === 'coins'), 'no heading "coins"');
+  assert.ok(await page.$('::-p-aria([role="main"])'), 'no main landmark');
+  assert.ok(await inTree(page, 'coins', 'heading'), 'no heading "coins"');
   assert.match(await page.$eval('meta[name="description"]', (meta) => meta.content), /coin-taking game/);
   await page.close();
 });
 
-test("the menu's rows are in the accessibility tree, and a prompt is announced", async () => {
+test("the menu's rows are in the accessibility tree, and a prompt is announced", { skip: leftOut('accessibilityTree') }, async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
   // The rows are filled a little after the output.
   const lastMenuRow = 'USER to make the first move';
@@ -59,9 +52,8 @@ test("the menu's rows are in the accessibility tree, and a prompt is announced",
     { timeout: 5000 },
     lastMenuRow,
   );
-  const names = (await accessibleNames(page)).map(({ name }) => name.trim());
   for (const row of t.defaultMenu.split('\n').filter((row) => row.trim() !== '')) {
-    assert.ok(names.includes(row.trim()), `not in the accessibility tree: ${JSON.stringify(row)}`);
+    assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
   }
   await typeKeys(page, 'n\n');
   assert.deepEqual(await spokenLines(page), [t.coinPrompt]);

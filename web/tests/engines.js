@@ -1,0 +1,95 @@
+// The browser engines the page is tested in, one of them per run, chosen by
+// COINS_BROWSER: chromium (the default), firefox or webkit. Each is started
+// here, and here alone stands what each cannot check, and why.
+
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+// The first of the programs found on PATH, or the one the variable names.
+function findProgram(variable, names) {
+  if (process.env[variable]) {
+    return process.env[variable];
+  }
+  for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      if (existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error(`none of ${names.join(', ')} on PATH, and ${variable} is not set`);
+}
+
+const engines = {
+  // Debian's chromium, driven over the DevTools protocol.
+  chromium: {
+    leftOut: {},
+    // Whether the page's accessibility tree has a node of the name (and the
+    // role, if one is given), as a screen reader meets it.
+    async inAccessibilityTree(page, name, role) {
+      const cdp = await page.createCDPSession();
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      await cdp.detach();
+      return nodes.some(
+        (node) => !node.ignored && (node.name?.value ?? '').trim() === name.trim() && (!role || node.role?.value === role),
+      );
+    },
+    launch() {
+      const args = [
+        '--disable-gpu',
+        '--disable-dev-shm-usage',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+        '--no-first-run',
+      ];
+      // Chromium will not start as root inside its sandbox; players are not root.
+      if (process.getuid?.() === 0) {
+        args.push('--no-sandbox');
+      }
+      return puppeteer.launch({ executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']), headless: true, args });
+    },
+  },
+  // Debian's Firefox ESR, driven over WebDriver BiDi. BiDi emulates no touch
+  // screen: Firefox is told by its preferences that its pointer is coarse,
+  // as a phone's is, so the page shows its keys, which a click taps.
+  firefox: {
+    // Its accessible names have runs of spaces as one.
+    async inAccessibilityTree(page, name, role) {
+      const quoted = JSON.stringify(name.trim().replace(/\s+/g, ' '));
+      return (await page.$(`::-p-aria([name=${quoted}]${role ? `[role="${role}"]` : ''})`)) !== null;
+    },
+    leftOut: {
+      installability: 'WebDriver BiDi has no command that asks whether a page can be installed',
+      imeComposition: 'WebDriver BiDi has no command that composes text as an input method does',
+      scriptsOff: 'WebDriver BiDi cannot turn scripts off for one page',
+      finePointer: 'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',
+    },
+    launch() {
+      return puppeteer.launch({
+        browser: 'firefox',
+        executablePath: findProgram('FIREFOX', ['firefox-esr', 'firefox']),
+        headless: true,
+        extraPrefsFirefox: {
+          // 1: a coarse pointer, as on a touch screen
+          'ui.primaryPointerCapabilities': 1,
+          'ui.allPointerCapabilities': 1,
+        },
+      });
+    },
+  },
+};
+
+const name = process.env.COINS_BROWSER ?? 'chromium';
+if (!(name in engines)) {
+  throw new Error(`COINS_BROWSER=${name}: not one of ${Object.keys(engines).join(', ')}`);
+}
+export const engine = { name, ...engines[name] };
+
+// Why this engine leaves the check out, or false where it makes it: the
+// skip option of node:test.
+export function leftOut(check) {
+  return engine.leftOut[check] ? `${engine.name}: ${engine.leftOut[check]}` : false;
+}
