@@ -5,6 +5,7 @@
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webkit.js';
 
 // The first of the programs found on PATH, or the one the variable names.
 function findProgram(variable, names) {
@@ -79,6 +80,19 @@ const engines = {
         },
       });
     },
+  },
+  // WebKitGTK, the engine of every browser on an iPhone, driven over
+  // classic WebDriver (webkit.js).
+  webkit: {
+    leftOut: {
+      installability: 'WebDriver has no command that asks whether a page can be installed',
+      imeComposition: 'WebDriver has no command that composes text as an input method does',
+      accessibilityTree: 'WebDriver cannot read the accessibility tree',
+      scriptsOff: 'WebDriver cannot turn scripts off for one page',
+      pageEvents: "WebDriver reports neither the page's requests nor its errors",
+      scriptBeforeLoad: 'WebDriver runs no script before the page\'s own',
+    },
+    launch: launchWebKit,
   },
 };
 

@@ -58,8 +58,10 @@ test('the page links its notices, readable on a phone, with a way back to the ga
   assert.equal(seen.width, phones[1].width, 'not laid out at the phone\'s width');
   assert.ok(seen.scrollWidth <= seen.width, `${seen.scrollWidth} px wide`);
   assert.ok(seen.textSize >= 12, `text of ${seen.textSize} px`);
-  await Promise.all([page.waitForNavigation(), page.click('a[href="./"]')]);
-  await page.waitForFunction(() => typeof coins === 'object' && coins.waiting, { timeout: 10000 });
+  await page.click('a[href="./"]');
+  await page.waitForFunction(() => location.pathname === '/' && typeof coins === 'object' && coins.waiting, {
+    timeout: 10000,
+  });
   await page.close();
 });
 
