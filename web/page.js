@@ -233,21 +233,54 @@ function takeLine(session, capacity) {
 
 // What the game has said since the last line typed, spoken as a screen
 // reader's polite log: each line that holds a letter or a digit, in order,
-// as a line of its own. Only the newest piece stays in the log, so that
-// reading the page does not meet the game's text twice over.
+// as one paragraph. (Given a paragraph a line, a screen reader says them in
+// the order the browser reports them, which is not always theirs.) Only the
+// newest piece stays in the log, so that reading the page does not meet the
+// game's text twice over.
 function speak(session) {
   const lines = session.unspoken.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
   session.unspoken = '';
-  if (lines.length === 0) {
-    return;
+  if (lines.length > 0) {
+    const piece = document.createElement('p');
+    piece.textContent = lines.join('\n');
+    whenHeard(() => spoken.replaceChildren(piece));
   }
-  const piece = document.createDocumentFragment();
-  for (const line of lines) {
-    const row = document.createElement('p');
-    row.textContent = line;
-    piece.append(row);
+}
+
+// A screen reader told of many changes at once drops some of them: Orca,
+// with more than 50 events waiting, drops those of text added, the log's
+// among them. Each new output rewrites the terminal's rows, one change
+// each, and a page that has just loaded brings a flood of its own. So the
+// log is written once the rows have been still for kRowsStill, and not
+// before kSettlingTime after the load.
+const kRowsStill = 300; // ms
+const kSettlingTime = 1000; // ms
+let settled = false;
+let stillTimer = null;
+const unheard = [];
+
+function whenHeard(action) {
+  unheard.push(action);
+  waitForStillRows();
+}
+
+function waitForStillRows() {
+  clearTimeout(stillTimer);
+  if (settled && unheard.length > 0) {
+    stillTimer = setTimeout(() => unheard.splice(0).forEach((action) => action()), kRowsStill);
   }
-  spoken.replaceChildren(piece);
+}
+
+function settleAfterLoad() {
+  new MutationObserver(waitForStillRows).observe(terminal.element.querySelector('.xterm-accessibility-tree'), {
+    childList: true,
+    subtree: true,
+    characterData: true,
+  });
+  setTimeout(() => {
+    settled = true;
+    waitForStillRows();
+  }, kSettlingTime);
 }
 
 // xterm.js's own live region stays out of the accessibility tree.
@@ -415,10 +448,14 @@ function screenText() {
 function keepAnOfflineCopy() {
   navigator.serviceWorker?.register('worker.js').catch(() => {});
 }
-if (document.readyState === 'complete') {
+function loaded() {
   keepAnOfflineCopy();
+  settleAfterLoad();
+}
+if (document.readyState === 'complete') {
+  loaded();
 } else {
-  window.addEventListener('load', keepAnOfflineCopy);
+  window.addEventListener('load', loaded);
 }
 
 startGame();

@@ -23,6 +23,30 @@ function findProgram(variable, names) {
   throw new Error(`none of ${names.join(', ')} on PATH, and ${variable} is not set`);
 }
 
+// Chromium's switches for a browser that asks nothing of the network.
+const kChromiumArgs = [
+  '--disable-gpu',
+  '--disable-dev-shm-usage',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  // Chromium will not start as root inside its sandbox; players are not root.
+  ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+];
+
+// The page a browser just started has open at the address.
+async function pageAt(browser, url) {
+  for (let tries = 0; tries < 100; tries++) {
+    const page = (await browser.pages()).find((candidate) => candidate.url().startsWith(url));
+    if (page) {
+      return page;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`no page at ${url}`);
+}
+
 const engines = {
   // Debian's chromium, driven over the DevTools protocol.
   chromium: {
@@ -38,19 +62,18 @@ const engines = {
       );
     },
     launch() {
-      const args = [
-        '--disable-gpu',
-        '--disable-dev-shm-usage',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-        '--no-first-run',
-      ];
-      // Chromium will not start as root inside its sandbox; players are not root.
-      if (process.getuid?.() === 0) {
-        args.push('--no-sandbox');
-      }
-      return puppeteer.launch({ executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']), headless: true, args });
+      return puppeteer.launch({ executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']), headless: true, args: kChromiumArgs });
+    },
+    // In a window on the desktop, the page alone in it, with its
+    // accessibility tree made for the screen reader.
+    async launchOnDesktop(url) {
+      const browser = await puppeteer.launch({
+        executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']),
+        headless: false,
+        defaultViewport: null,
+        args: [...kChromiumArgs, '--force-renderer-accessibility', '--window-position=0,0', '--window-size=1200,900', `--app=${url}`],
+      });
+      return { browser, page: await pageAt(browser, url) };
     },
   },
   // Debian's Firefox ESR, driven over WebDriver BiDi. BiDi emulates no touch
@@ -79,6 +102,19 @@ const engines = {
           'ui.allPointerCapabilities': 1,
         },
       });
+    },
+    // Full screen on the desktop, as it comes otherwise: it makes its
+    // accessibility tree once a screen reader asks.
+    async launchOnDesktop(url) {
+      const browser = await puppeteer.launch({
+        browser: 'firefox',
+        executablePath: findProgram('FIREFOX', ['firefox-esr', 'firefox']),
+        headless: false,
+        defaultViewport: null,
+        // Opened at the address, the page has the keyboard, not the address bar.
+        args: ['--kiosk', url],
+      });
+      return { browser, page: await pageAt(browser, url) };
     },
   },
   // WebKitGTK, the engine of every browser on an iPhone, driven over

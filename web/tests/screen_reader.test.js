@@ -56,13 +56,23 @@ test("the menu's rows are in the accessibility tree, and a prompt is announced",
     assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
   }
   await typeKeys(page, 'n\n');
-  assert.deepEqual(await spokenLines(page), [t.coinPrompt]);
+  await untilLogged(page, [t.coinPrompt]);
   await page.close();
 });
 
-// What the page's log holds, a line per paragraph, once it has spoken.
-function spokenLines(page) {
-  return page.evaluate(() => [...document.querySelector('[role="log"]').children].map((line) => line.textContent));
+// Until the page's log holds the lines, one paragraph for the piece of
+// output they come from; or else what it held.
+async function untilLogged(page, lines) {
+  const logged = () =>
+    [...document.querySelector('[role="log"]').children].map((piece) => piece.textContent.split('\n'));
+  try {
+    await page.waitForFunction((expected) => {
+      const pieces = [...document.querySelector('[role="log"]').children];
+      return pieces.length === 1 && pieces[0].textContent === expected.join('\n');
+    }, { timeout: 5000 }, lines);
+  } catch {
+    assert.deepEqual(await page.evaluate(logged), [lines]);
+  }
 }
 
 // The lines a screen reader says: those that hold a letter or a digit.
@@ -72,20 +82,20 @@ test('a screen reader is given every line the game says, in order, the whole men
   const page = await openGame(served.browser, served.server.url, kDesktop);
   const log = await page.$eval('[role="log"]', (log) => [log.getAttribute('aria-live'), log.getAttribute('aria-hidden')]);
   assert.deepEqual(log, ['polite', null]);
-  assert.deepEqual(await spokenLines(page), said(t.defaultMenu));
+  await untilLogged(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
-  assert.deepEqual(await spokenLines(page), said(t.losing + t.menu(12, 3, 'L', 'U')));
+  await untilLogged(page, said(t.losing + t.menu(12, 3, 'L', 'U')));
   await typeKeys(page, 'n\n3\np\n1\n');
-  assert.deepEqual(
-    await spokenLines(page),
+  await untilLogged(
+    page,
     said(t.userTook(1, 3) + t.banner + t.winningComment + t.computerTook(2, 1, 2) + t.userTurn(3)),
   );
   await typeKeys(page, '1\n');
-  assert.deepEqual(await spokenLines(page), said(t.userLosesByLastCoin));
+  await untilLogged(page, said(t.userLosesByLastCoin));
   await typeKeys(page, 'c\n');
-  assert.deepEqual(await spokenLines(page), said(t.menu(3, 3, 'L', 'U')));
+  await untilLogged(page, said(t.menu(3, 3, 'L', 'U')));
   await typeKeys(page, 'q\n');
-  assert.deepEqual(await spokenLines(page), said(t.endNote(0)));
+  await untilLogged(page, said(t.endNote(0)));
   // xterm.js's own announcements, which give up on a menu, stay silent.
   const silenced = await page.$$eval('[aria-live]', (regions) =>
     regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]')).length,
