@@ -9,13 +9,11 @@ import { openpty } from './xterm-pty.js';
 import createCoins from './coins.js';
 
 const kStandardOutput = 1;
+const kLineFeed = 10;
+const kCarriageReturn = 13;
 const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
 const kNotStarted = 1; // the game could not be loaded or started
 const kWidestTerminal = 80;
-// The game's output goes to the terminal in pieces of at most this many
-// bytes, the next once the last is drawn: the pty's buffers stay short
-// however much the game writes at once.
-const kOutputPiece = 16384;
 
 // What tests and tools outside the page watch, as window.coins. A new game
 // (Play again) sets every field back as a fresh page has it.
@@ -34,17 +32,35 @@ const kOutputPiece = 16384;
 // equals commits; or else once exitStatus is set.
 const coins = { screenText };
 window.coins = coins;
+// stdout is made from the pieces written when it is read: a push per byte
+// as the game writes would cost a large output much of its time.
+let stdoutPieces = [];
+let stdoutRead = [];
+Object.defineProperty(coins, 'stdout', {
+  enumerable: true,
+  get() {
+    if (stdoutPieces.length > 0) {
+      const more = joined(stdoutPieces);
+      stdoutPieces = [];
+      for (let i = 0; i < more.length; i++) {
+        stdoutRead.push(more[i]);
+      }
+    }
+    return stdoutRead;
+  },
+});
 
 // The game now running: its lines handed over and not yet read, each as the
 // terminal gave it (an empty one is the end of input), the read waiting for
 // one, and whether it has ended.
 let game;
 
-// The output on its way to the terminal: pieces the game wrote, not yet
-// given to the pty, and how many pty writes are not yet drawn.
+// The output on its way to the terminal: what the game wrote and is not yet
+// given to it, and how many writes to the terminal, the pty's echo and the
+// output, are not yet drawn.
 const unsent = [];
-let sending = false;
-let undrawn = 0;
+let echoUndrawn = 0;
+let outputUndrawn = 0;
 const drawnActions = [];
 
 // The terminal's rows are for reading (screenReaderMode keeps them in the
@@ -82,15 +98,16 @@ playAgain.addEventListener('click', () => {
 terminal.focus();
 
 master.onWrite(() => {
-  undrawn += 1;
+  echoUndrawn += 1;
   terminal.write('', () => {
-    undrawn -= 1;
+    echoUndrawn -= 1;
+    sendOutput();
     runIfDrawn();
   });
 });
 
 function runIfDrawn() {
-  if (undrawn === 0 && !sending) {
+  if (echoUndrawn === 0 && outputUndrawn === 0 && unsent.length === 0) {
     drawnActions.splice(0).forEach((action) => action());
   }
 }
@@ -100,37 +117,51 @@ function whenDrawn(action) {
   runIfDrawn();
 }
 
+// The output goes to the terminal itself, not through the pty, whose
+// buffers cost the square of what passes at once; its line ends turned
+// into CR LF, as the pty's line discipline turns them (ONLCR). All the game
+// writes before it waits goes as one write, and never ahead of the echo of
+// keys typed before it: while the pty has echo on its way, the output waits.
 function show(bytes) {
-  unsent.push(bytes);
-  if (!sending) {
-    sending = true;
-    sendPiece();
+  if (unsent.length === 0) {
+    queueMicrotask(sendOutput);
   }
+  unsent.push(bytes);
 }
 
-// Gives the pty the next piece of what is unsent, and once the terminal has
-// drawn it, the next.
-function sendPiece() {
-  const piece = [];
-  while (unsent.length > 0 && piece.length < kOutputPiece) {
-    const bytes = unsent[0];
-    const taken = bytes.subarray(0, kOutputPiece - piece.length);
-    for (const byte of taken) {
-      piece.push(byte);
-    }
-    if (taken.length === bytes.length) {
-      unsent.shift();
-    } else {
-      unsent[0] = bytes.subarray(taken.length);
-    }
+// The pieces of bytes as one.
+function joined(pieces) {
+  const all = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
+  let at = 0;
+  for (const piece of pieces) {
+    all.set(piece, at);
+    at += piece.length;
   }
-  if (piece.length === 0) {
-    sending = false;
-    runIfDrawn();
+  return all;
+}
+
+function sendOutput() {
+  if (unsent.length === 0 || echoUndrawn > 0) {
     return;
   }
-  slave.write(piece);
-  terminal.write('', sendPiece);
+  const output = joined(unsent);
+  unsent.length = 0;
+  let lineEnds = 0;
+  for (let i = 0; i < output.length; i++) {
+    lineEnds += output[i] === kLineFeed ? 1 : 0;
+  }
+  const text = new Uint8Array(output.length + lineEnds);
+  for (let i = 0, at = 0; i < output.length; i++) {
+    if (output[i] === kLineFeed) {
+      text[at++] = kCarriageReturn;
+    }
+    text[at++] = output[i];
+  }
+  outputUndrawn += 1;
+  terminal.write(text, () => {
+    outputUndrawn -= 1;
+    runIfDrawn();
+  });
 }
 
 slave.onReadable(() => {
@@ -160,9 +191,11 @@ slave.onSignal((signal) => {
 // tap live, window.coins as a fresh page has it, and the game's module
 // instantiated anew, so that nothing of the last game's run is left.
 async function startGame() {
-  const session = { lines: [], resumeRead: null, over: false, unspoken: '', decoder: new TextDecoder() };
+  const session = { lines: [], resumeRead: null, over: false, unspoken: [] };
   game = session;
-  Object.assign(coins, { stdout: [], exitStatus: null, waiting: false, commits: 0, waitedAfter: 0 });
+  stdoutPieces = [];
+  stdoutRead = [];
+  Object.assign(coins, { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0 });
   unsent.length = 0;
   terminal.reset();
   spoken.replaceChildren();
@@ -190,14 +223,12 @@ function gameConsole(session) {
       if (session.over) {
         return;
       }
+      // bytes is the game's own copy (coins_io.js), kept as it is.
       if (fd === kStandardOutput) {
-        const stdout = coins.stdout;
-        for (const byte of bytes) {
-          stdout.push(byte);
-        }
-        session.unspoken += session.decoder.decode(bytes, { stream: true });
+        stdoutPieces.push(bytes);
+        session.unspoken.push(bytes);
       }
-      show(bytes.slice());
+      show(bytes);
     },
     read(capacity) {
       if (session.over) {
@@ -238,8 +269,9 @@ function takeLine(session, capacity) {
 // newest piece stays in the log, so that reading the page does not meet the
 // game's text twice over.
 function speak(session) {
-  const lines = session.unspoken.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
-  session.unspoken = '';
+  const text = new TextDecoder().decode(joined(session.unspoken));
+  session.unspoken = [];
+  const lines = text.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
   if (lines.length > 0) {
     const piece = document.createElement('p');
     piece.textContent = lines.join('\n');
@@ -390,8 +422,9 @@ function end(session, status, before = '') {
     key.disabled = true;
   }
   const note = endNote(status);
-  session.unspoken += `${before}\n${note}\n`;
-  show(new TextEncoder().encode(`${before}\n${note}\n`));
+  const bytes = new TextEncoder().encode(`${before}\n${note}\n`);
+  session.unspoken.push(bytes);
+  show(bytes);
   whenDrawn(() => {
     speak(session);
     ended.hidden = false;

@@ -1,0 +1,130 @@
+#!/usr/bin/env node
+// Figures for the page, not a test: how long the page takes to draw a large
+// output against how long xterm.js alone takes to draw the same bytes.
+// The output is the game's answer to one line of 1000 keys that are no
+// command (each answered with the menu), pasted at the menu. The page's
+// time runs from the paste until that output is on screen and the game
+// waits again; xterm.js's, in a page of its own with the same terminal
+// (xterm.js 5.5.0, screenReaderMode, the same size), from one write of the
+// bytes the page's terminal was given until they are drawn. Each is the
+// median of RUNS fresh pages, in the engine COINS_BROWSER names.
+//
+//   node bench/large-output.js [RUNS]     (after web/build; default 7)
+
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { engine, launchBrowser, openGame, serveDist } from '../tests/page_session.js';
+
+const runs = Number(process.argv[2] ?? 7);
+const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const kViewport = { width: 1366, height: 768 };
+const line = 'x'.repeat(1000);
+
+// xterm.js alone: the same terminal as the page's, in a box of the page's
+// size, drawing what it is given.
+const alone = mkdtempSync(path.join(tmpdir(), 'coins-xterm-alone-'));
+copyFileSync(path.join(web, 'node_modules/@xterm/xterm/lib/xterm.js'), path.join(alone, 'xterm.js'));
+copyFileSync(path.join(web, 'node_modules/@xterm/xterm/css/xterm.css'), path.join(alone, 'xterm.css'));
+writeFileSync(
+  path.join(alone, 'index.html'),
+  `<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="xterm.css">
+<style>html,body{margin:0;background:#1e1e1e}#terminal{width:744px;height:700px}</style></head>
+<body><div id="terminal"></div><script src="xterm.js"></script><script src="alone.js"></script></body></html>`,
+);
+writeFileSync(
+  path.join(alone, 'alone.js'),
+  `const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
+  fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
+  theme: { background: '#1e1e1e' }, cols: 80, rows: 40 });
+terminal.open(document.getElementById('terminal'));
+// The terminal as the page's is before the paste, the menu on it; then the
+// time from one write of the bytes until they are drawn, in ms.
+window.draw = (before, text, rows) => new Promise((resolve) => {
+  terminal.resize(80, rows);
+  const bytes = new TextEncoder().encode(text);
+  terminal.write(before, () => requestAnimationFrame(() => {
+    const start = performance.now();
+    terminal.write(bytes, () => requestAnimationFrame(() => resolve(performance.now() - start)));
+  }));
+});
+`,
+);
+
+// The page: the line pasted at the menu, until its answer is on screen.
+function timePage(page) {
+  return page.evaluate(
+    (text) =>
+      new Promise((resolve) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', text);
+        const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+        Object.defineProperty(paste, 'clipboardData', { value: data });
+        const start = performance.now();
+        const commits = coins.commits;
+        document.activeElement.dispatchEvent(paste);
+        // performance.now(), not the frame's time: a frame held up by a
+        // long task is stamped with the time it was due.
+        const check = () => {
+          if (coins.commits > commits && coins.waiting && coins.waitedAfter === coins.commits) {
+            resolve(performance.now() - start);
+          } else {
+            requestAnimationFrame(check);
+          }
+        };
+        requestAnimationFrame(check);
+      }),
+    `${line}\r`,
+  );
+}
+
+const crlf = (text) => text.replace(/\n/g, '\r\n');
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const pageServer = await serveDist();
+const aloneServer = await serveDist(alone);
+const browser = await launchBrowser();
+const pageTimes = [];
+const aloneTimes = [];
+let bytes = 0;
+try {
+  for (let i = 0; i < runs; i++) {
+    const page = await openGame(browser, pageServer.url, kViewport);
+    const before = await page.evaluate(() => coins.stdout.length);
+    const menu = await page.evaluate(() => String.fromCharCode(...coins.stdout));
+    const rows = await page.evaluate(() => document.querySelector('.xterm-rows').children.length);
+    pageTimes.push(await timePage(page));
+    const { written, total } = await page.evaluate((from) => {
+      const out = coins.stdout.slice(from);
+      let text = '';
+      for (let j = 0; j < out.length; j += 8192) {
+        text += String.fromCharCode(...out.slice(j, j + 8192));
+      }
+      return { written: text, total: out.length };
+    }, before);
+    bytes = total;
+    await page.close();
+    // What the page's terminal was given: the echoed line, then the output,
+    // each line end as the terminal's CR LF.
+    const given = crlf(`${line}\n${written}`);
+    const other = await browser.newPage();
+    await other.setViewport(kViewport);
+    await other.goto(aloneServer.url);
+    await other.waitForFunction(() => typeof window.draw === 'function');
+    aloneTimes.push(await other.evaluate((...args) => window.draw(...args), crlf(menu), given, rows));
+    await other.close();
+  }
+} finally {
+  await browser.close();
+  pageServer.close();
+  aloneServer.close();
+  rmSync(alone, { recursive: true, force: true });
+}
+
+const pageMedian = median(pageTimes);
+const aloneMedian = median(aloneTimes);
+console.log(`${engine.name}: ${(bytes / 1e6).toFixed(2)} MB of output for ${line.length} refused keys, ${runs} runs`);
+console.log(`  the page:        median ${pageMedian.toFixed(0)} ms (${pageTimes.map((t) => t.toFixed(0)).join(' ')})`);
+console.log(`  xterm.js alone:  median ${aloneMedian.toFixed(0)} ms (${aloneTimes.map((t) => t.toFixed(0)).join(' ')})`);
+console.log(`  ratio: ${(pageMedian / aloneMedian).toFixed(2)}`);
