@@ -14,6 +14,7 @@ const kCarriageReturn = 13;
 const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
 const kNotStarted = 1; // the game could not be loaded or started
 const kWidestTerminal = 80;
+const kReadyMark = 'coins: ready for input';
 
 // What tests and tools outside the page watch, as window.coins. A new game
 // (Play again) sets every field back as a fresh page has it.
@@ -245,11 +246,20 @@ function gameConsole(session) {
           if (session.resumeRead === resume) {
             speak(session);
             coins.waiting = true;
+            markReady();
           }
         });
       });
     },
   };
+}
+
+// A user timing mark, for any tool that measures the page: the first time
+// the game's output is on screen and it waits for the player.
+function markReady() {
+  if (performance.getEntriesByName(kReadyMark).length === 0) {
+    performance.mark(kReadyMark);
+  }
 }
 
 function takeLine(session, capacity) {

@@ -9,12 +9,14 @@ import path from 'node:path';
 import { test } from 'node:test';
 import * as t from './expected_text.js';
 import {
+  asScreen,
   distDir,
   leftOut,
   openGame,
   playSession,
   randDraws,
   servedPage,
+  state,
   typeKeys,
   userTakesAllThree,
   written,
@@ -187,6 +189,12 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
   await paste('n' + ' '.repeat(199998) + '7');
   await typeKeys(page, '\n');
   assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U') + t.coinPrompt + t.menu(7, 3, 'W', 'U'));
+  // Each pasted line is echoed whole before the game's answer to it.
+  const screen = asScreen(
+    `${t.defaultMenu}n\n${t.coinPrompt}${'0'.repeat(199999)}5\n${t.menu(5, 3, 'W', 'U')}` +
+      `n${' '.repeat(199998)}7\n${t.coinPrompt}${t.menu(7, 3, 'W', 'U')}`,
+  );
+  assert.equal((await state(page)).screen, screen);
   assert.deepEqual(errors, []);
   await page.close();
 });
