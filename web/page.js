@@ -201,10 +201,7 @@ async function startGame() {
   terminal.reset();
   spoken.replaceChildren();
   ended.hidden = true;
-  for (const key of keys.querySelectorAll('button')) {
-    key.disabled = false;
-  }
-  terminal.options.disableStdin = false;
+  takeKeys(true);
   let status;
   try {
     const module = await createCoins({ console: gameConsole(session) });
@@ -417,6 +414,14 @@ function bringKeysBackToTheGame() {
   });
 }
 
+// Whether the terminal takes typed keys and the keys to tap take taps.
+function takeKeys(taking) {
+  terminal.options.disableStdin = !taking;
+  for (const key of keys.querySelectorAll('button')) {
+    key.disabled = !taking;
+  }
+}
+
 // Ends a game: a note in the player's words below its last output, set
 // apart from it, a terminal and keys that take no more, and the way to a
 // new game. The status is told once the note is on screen.
@@ -427,10 +432,7 @@ function end(session, status, before = '') {
   session.over = true;
   coins.waiting = false;
   session.resumeRead = null;
-  terminal.options.disableStdin = true;
-  for (const key of keys.querySelectorAll('button')) {
-    key.disabled = true;
-  }
+  takeKeys(false);
   const note = endNote(status);
   const bytes = new TextEncoder().encode(`${before}\n${note}\n`);
   session.unspoken.push(bytes);
@@ -456,6 +458,7 @@ function endNote(status) {
 // is told so where a screen reader says it at once.
 function notStarted(session, error) {
   session.over = true;
+  takeKeys(false);
   console.error(error);
   document.getElementById('problem').textContent =
     'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';

@@ -81,6 +81,7 @@ for (const [what, breakIt] of [
       const alert = document.querySelector('[role="alert"]');
       return { status: coins.exitStatus, text: alert.textContent, shown: alert.getClientRects().length > 0 };
     });
+    assert.ok((await controls(page)).keysEnabled.every((enabled) => !enabled), 'keys to tap left live');
     assert.notEqual(told.status, 0);
     assert.equal(typeof told.status, 'number');
     assert.match(told.text, /could not be loaded/);
