@@ -199,6 +199,7 @@ async function startGame() {
   Object.assign(coins, { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0 });
   unsent.length = 0;
   terminal.reset();
+  unheard.length = 0;
   spoken.replaceChildren();
   ended.hidden = true;
   takeKeys(true);
@@ -280,9 +281,8 @@ function speak(session) {
   session.unspoken = [];
   const lines = text.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
   if (lines.length > 0) {
-    const piece = document.createElement('p');
-    piece.textContent = lines.join('\n');
-    whenHeard(() => spoken.replaceChildren(piece));
+    unheard.push(lines.join('\n'));
+    waitForStillRows();
   }
 }
 
@@ -291,22 +291,22 @@ function speak(session) {
 // among them. Each new output rewrites the terminal's rows, one change
 // each, and a page that has just loaded brings a flood of its own. So the
 // log is written once the rows have been still for kRowsStill, and not
-// before kSettlingTime after the load.
+// before kSettlingTime after the load. Pieces that came in the meantime
+// (lines typed ahead) are written as one, in order.
 const kRowsStill = 300; // ms
 const kSettlingTime = 1000; // ms
 let settled = false;
 let stillTimer = null;
 const unheard = [];
 
-function whenHeard(action) {
-  unheard.push(action);
-  waitForStillRows();
-}
-
 function waitForStillRows() {
   clearTimeout(stillTimer);
   if (settled && unheard.length > 0) {
-    stillTimer = setTimeout(() => unheard.splice(0).forEach((action) => action()), kRowsStill);
+    stillTimer = setTimeout(() => {
+      const piece = document.createElement('p');
+      piece.textContent = unheard.splice(0).join('\n');
+      spoken.replaceChildren(piece);
+    }, kRowsStill);
   }
 }
 
@@ -433,8 +433,7 @@ function end(session, status, before = '') {
   coins.waiting = false;
   session.resumeRead = null;
   takeKeys(false);
-  const note = endNote(status);
-  const bytes = new TextEncoder().encode(`${before}\n${note}\n`);
+  const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} To play again, choose Play again.\n`);
   session.unspoken.push(bytes);
   show(bytes);
   whenDrawn(() => {
@@ -444,14 +443,15 @@ function end(session, status, before = '') {
   });
 }
 
+// How the game ended, in the player's words.
 function endNote(status) {
   if (status === 0) {
-    return 'The game is over. Thank you for playing! To play again, choose Play again.';
+    return 'The game is over. Thank you for playing!';
   }
   if (status === kInterrupted) {
-    return 'You stopped the game with Ctrl-C. To play again, choose Play again.';
+    return 'You stopped the game with Ctrl-C.';
   }
-  return `The game stopped with an error (exit status ${status}). To play again, choose Play again.`;
+  return `The game stopped with an error (exit status ${status}).`;
 }
 
 // The game's module could not be fetched, compiled or started: the player

@@ -43,23 +43,6 @@ test('the page has its landmarks: a main region, a heading that names the game, 
   await page.close();
 });
 
-test("the menu's rows are in the accessibility tree, and a prompt is announced", { skip: leftOut('accessibilityTree') }, async () => {
-  const page = await openGame(served.browser, served.server.url, kDesktop);
-  // The rows are filled a little after the output.
-  const lastMenuRow = 'USER to make the first move';
-  await page.waitForFunction(
-    (row) => [...document.querySelectorAll('.xterm-accessibility-tree > div')].some((div) => div.textContent.trim() === row),
-    { timeout: 5000 },
-    lastMenuRow,
-  );
-  for (const row of t.defaultMenu.split('\n').filter((row) => row.trim() !== '')) {
-    assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
-  }
-  await typeKeys(page, 'n\n');
-  await untilLogged(page, [t.coinPrompt]);
-  await page.close();
-});
-
 // Until the page's log holds the lines, one paragraph for the piece of
 // output they come from; or else what it held.
 async function untilLogged(page, lines) {
@@ -78,6 +61,26 @@ async function untilLogged(page, lines) {
 // The lines a screen reader says: those that hold a letter or a digit.
 const said = (text) => text.split('\n').filter((line) => /[A-Za-z0-9]/.test(line));
 
+test("the menu's rows are in the accessibility tree, and a prompt is announced", { skip: leftOut('accessibilityTree') }, async () => {
+  const page = await openGame(served.browser, served.server.url, kDesktop);
+  // The rows are filled a little after the output.
+  const lastMenuRow = 'USER to make the first move';
+  await page.waitForFunction(
+    (row) => [...document.querySelectorAll('.xterm-accessibility-tree > div')].some((div) => div.textContent.trim() === row),
+    { timeout: 5000 },
+    lastMenuRow,
+  );
+  for (const row of t.defaultMenu.split('\n').filter((row) => row.trim() !== '')) {
+    assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
+  }
+  // The first menu is spoken first, on its own (what comes before that is
+  // spoken with it).
+  await untilLogged(page, said(t.defaultMenu));
+  await typeKeys(page, 'n\n');
+  await untilLogged(page, [t.coinPrompt]);
+  await page.close();
+});
+
 test('a screen reader is given every line the game says, in order, the whole menu each time, and each once', async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
   const log = await page.$eval('[role="log"]', (log) => [log.getAttribute('aria-live'), log.getAttribute('aria-hidden')]);
@@ -85,7 +88,13 @@ test('a screen reader is given every line the game says, in order, the whole men
   await untilLogged(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
   await untilLogged(page, said(t.losing + t.menu(12, 3, 'L', 'U')));
-  await typeKeys(page, 'n\n3\np\n1\n');
+  await typeKeys(page, 'n\n');
+  await untilLogged(page, said(t.coinPrompt));
+  await typeKeys(page, '3\n');
+  await untilLogged(page, said(t.menu(3, 3, 'L', 'U')));
+  await typeKeys(page, 'p\n');
+  await untilLogged(page, said(t.userTurn(1)));
+  await typeKeys(page, '1\n');
   await untilLogged(
     page,
     said(t.userTook(1, 3) + t.banner + t.winningComment + t.computerTook(2, 1, 2) + t.userTurn(3)),
@@ -101,6 +110,15 @@ test('a screen reader is given every line the game says, in order, the whole men
     regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]')).length,
   );
   assert.equal(silenced, 1, 'a live region besides the log');
+  await page.close();
+});
+
+// Lines typed before the log is written (here, while the page settles
+// after its load) lose nothing: their answers are written as one, in order.
+test('the answers to lines typed ahead are spoken together, in order', async () => {
+  const page = await openGame(served.browser, served.server.url, kDesktop);
+  await typeKeys(page, 'n\n');
+  await untilLogged(page, said(t.defaultMenu + t.coinPrompt));
   await page.close();
 });
 
