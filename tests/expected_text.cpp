@@ -1,6 +1,5 @@
 #include "expected_text.h"
 
-#include <map>
 #include <nlohmann/json.hpp>
 
 #include "expected_text_json.h"
@@ -12,71 +11,72 @@ const nlohmann::json& texts() {
   return parsed;
 }
 
-// A text is a string, or a list of lines joined by line ends.
-std::string textOf(const nlohmann::json& value) {
-  if (value.is_string()) {
-    return value.get<std::string>();
-  }
-  std::string text;
-  for (const auto& line : value) {
-    if (&line != &value.front()) {
-      text += '\n';
-    }
-    text += line.get<std::string>();
-  }
-  return text;
+// A field given in the file is a number or a string.
+std::string fieldOf(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-// The named text with each {name} of the fields filled in.
-std::string filled(const char* name, const std::map<std::string, std::string>& fields) {
-  std::string text = gameText(name);
-  for (const auto& [field, value] : fields) {
-    const std::string mark = "{" + field + "}";
-    for (std::size_t at = 0; (at = text.find(mark, at)) != std::string::npos; at += value.size()) {
-      text.replace(at, mark.size(), value);
-    }
+// Fills in each {name} of a text, the innermost first, so that
+// {menuEndRule{endRule}} becomes {menuEndRuleW} and then that text.
+std::string filledIn(std::string text, const TextFields& fields) {
+  for (auto close = text.find('}'); close != std::string::npos; close = text.find('}')) {
+    const auto open = text.rfind('{', close);
+    const std::string name = text.substr(open + 1, close - open - 1);
+    const auto field = fields.find(name);
+    text.replace(open, close - open + 1, field != fields.end() ? field->second : gameText(name, fields));
   }
   return text;
 }
 
 }  // namespace
 
-const std::string& gameText(const char* name) {
-  static std::map<std::string, std::string> cache;
-  const auto found = cache.find(name);
-  if (found != cache.end()) {
-    return found->second;
+std::string gameText(const std::string& name, const TextFields& fields) {
+  const nlohmann::json& value = texts().at(name);
+  if (value.is_object()) {
+    TextFields own;
+    for (const auto& [field, given] : value.at("fields").items()) {
+      own[field] = fieldOf(given);
+    }
+    return gameText(value.at("text").get<std::string>(), own);
   }
-  return cache[name] = textOf(texts().at(name));
+  std::string text;
+  if (value.is_string()) {
+    text = value.get<std::string>();
+  } else {
+    for (const auto& line : value) {
+      if (&line != &value.front()) {
+        text += '\n';
+      }
+      text += line.get<std::string>();
+    }
+  }
+  return filledIn(text, fields);
 }
 
 std::string menu(int coins, int maxTake, char endRule, char firstMover) {
-  return filled(
-      "menu",
-      {{"coins", std::to_string(coins)},
-       {"maxTake", std::to_string(maxTake)},
-       {"endRule", texts().at("menuEndRule").at(std::string(1, endRule)).get<std::string>()},
-       {"firstMover",
-        texts().at("menuFirstMover").at(std::string(1, firstMover)).get<std::string>()}});
+  return gameText("menu", {{"coins", std::to_string(coins)},
+                           {"maxTake", std::to_string(maxTake)},
+                           {"endRule", std::string(1, endRule)},
+                           {"firstMover", std::string(1, firstMover)}});
 }
 
 std::string userTurn(int turn) {
-  return gameText("banner") + std::to_string(turn) + ": " + gameText("userPrompt");
+  return gameText("userTurn", {{"turn", std::to_string(turn)}});
 }
 
 std::string userTook(int take, int from) {
-  return filled("userTook", {{"take", std::to_string(take)},
-                             {"from", std::to_string(from)},
-                             {"left", std::to_string(from - take)}});
+  return gameText("userTook", {{"take", std::to_string(take)},
+                               {"from", std::to_string(from)},
+                               {"left", std::to_string(from - take)}});
 }
 
 std::string computerTook(int turn, int take, int from) {
-  return filled("computerTook", {{"turn", std::to_string(turn)},
-                                 {"take", std::to_string(take)},
-                                 {"from", std::to_string(from)},
-                                 {"left", std::to_string(from - take)}});
+  return gameText("computerTook", {{"turn", std::to_string(turn)},
+                                   {"take", std::to_string(take)},
+                                   {"from", std::to_string(from)},
+                                   {"left", std::to_string(from - take)}});
 }
 
 std::string failureReport(const char* operation, const char* reason) {
-  return filled("failureReport", {{"operation", operation}, {"reason", reason}});
+  return gameText("failureReport", {{"operation", operation}, {"reason", reason}});
 }

@@ -4,10 +4,14 @@
 // The game's texts, as tests/expected_text.json writes them out by hand,
 // and builders for the texts that repeat with other numbers.
 
+#include <map>
 #include <string>
 
-// The text of that name.
-const std::string& gameText(const char* name);
+// What a text's {field} marks stand for.
+using TextFields = std::map<std::string, std::string>;
+
+// The text of that name, with its fields filled in.
+std::string gameText(const std::string& name, const TextFields& fields = {});
 
 // The menu for a setting: the end rule 'W' or 'L', the first mover 'U' or
 // 'C'.
@@ -24,7 +28,7 @@ std::string computerTook(int turn, int take, int from);
 // ("write") or read ("read"), with the C library's reason.
 std::string failureReport(const char* operation, const char* reason);
 
-inline const std::string kDefaultMenu = menu(12, 3, 'W', 'U');
+inline const std::string kDefaultMenu = gameText("defaultMenu");
 
 inline const std::string kCoinPrompt = gameText("coinPrompt");
 inline const std::string kCoinRefusal = gameText("coinRefusal");

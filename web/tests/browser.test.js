@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import * as t from './expected_text.js';
+import { t, text } from './expected_text.js';
 import {
   asScreen,
   distDir,
@@ -30,37 +30,37 @@ test('the sample game, with a typing mistake put right by Backspace and another 
   await play([
     { shown: t.defaultMenu, keys: 'n\n' },
     { shown: t.coinPrompt, keys: '5\b4\n', echo: '4\n' },
-    { shown: t.menu(4, 3, 'W', 'U'), keys: 'p\n' },
-    { shown: t.userTurn(1), keys: '22\x155\n', echo: '5\n' },
+    { shown: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'p\n' },
+    { shown: text('userTurn', { turn: 1 }), keys: '22\x155\n', echo: '5\n' },
     { shown: t.ruleViolation + t.userPrompt, keys: '3\n' },
     {
       shown:
-        t.userTook(3, 4) +
+        text('userTook', { take: 3, from: 4, left: 1 }) +
         t.banner +
         t.winningComment +
-        t.computerTook(2, 1, 1) +
+        text('computerTook', { turn: 2, take: 1, from: 1, left: 0 }) +
         t.computerWinsByLastCoin,
       keys: 'c\n',
     },
-    { shown: t.menu(4, 3, 'W', 'U'), keys: 'q\n' },
+    { shown: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
   ]);
 });
 
 test('every setting key, a key that is no command, and refused numbers', async () => {
   await play([
     { shown: t.defaultMenu, keys: 'l\n' },
-    { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'w\n' },
+    { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'w\n' },
     { shown: t.winning + t.defaultMenu, keys: 'c\n' },
-    { shown: t.computerFirst + t.menu(12, 3, 'W', 'C'), keys: 'u\n' },
+    { shown: t.computerFirst + text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'u\n' },
     { shown: t.userFirst + t.defaultMenu, keys: 'm\n' },
     { shown: t.maxPrompt, keys: '0\n' },
     { shown: t.maxRefusal + t.maxPrompt, keys: '2\n' },
-    { shown: t.menu(12, 2, 'W', 'U'), keys: 'n\n' },
+    { shown: text('menu', { coins: 12, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'n\n' },
     { shown: t.coinPrompt, keys: '-1\n' },
     { shown: t.coinRefusal + t.coinPrompt, keys: 'abc\n' },
     { shown: t.coinRefusal + t.coinPrompt, keys: '7\n' },
-    { shown: t.menu(7, 2, 'W', 'U'), keys: 'P\n' },
-    { shown: t.menu(7, 2, 'W', 'U') + t.menu(7, 2, 'W', 'U'), keys: 'q\n' },
+    { shown: text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'P\n' },
+    { shown: text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }) + text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
   ]);
 });
 
@@ -68,16 +68,16 @@ test('a whole game where taking the last coin loses, then Ctrl-D at the menu', a
   await play(
     [
       { shown: t.defaultMenu, keys: 'l\n' },
-      { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n 5\n' },
-      { shown: t.coinPrompt + t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
-      { shown: t.userTurn(1), keys: '1\n' },
+      { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'n 5\n' },
+      { shown: t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'p\n' },
+      { shown: text('userTurn', { turn: 1 }), keys: '1\n' },
       {
-        shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.userTurn(3),
+        shown: text('userTook', { take: 1, from: 5, left: 4 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) + text('userTurn', { turn: 3 }),
         keys: '4\n',
       },
       { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
       { shown: t.userLosesByLastCoin, keys: 'c\n' },
-      { shown: t.menu(5, 3, 'L', 'U'), keys: '\x04', echo: '' },
+      { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: '\x04', echo: '' },
     ],
     { after: '\n' },
   );
@@ -94,27 +94,27 @@ test("random moves follow the web build's own rand()", async () => {
   const draws = randDraws(12);
   const steps = [
     { shown: t.defaultMenu, keys: 'c\n' },
-    { shown: t.computerFirst + t.menu(12, 3, 'W', 'C'), keys: 'p\n' },
+    { shown: t.computerFirst + text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'p\n' },
   ];
   let shown = '';
   let remaining = 12;
   for (let turn = 1, drawn = 0; remaining > 0; turn++) {
     if (turn % 2 === 0) {
-      shown += t.userTurn(turn);
+      shown += text('userTurn', { turn: turn });
       steps.push({ shown, keys: '1\n' });
       remaining -= 1;
-      shown = remaining === 0 ? t.userWinsByLastCoin : t.userTook(1, remaining + 1);
+      shown = remaining === 0 ? t.userWinsByLastCoin : text('userTook', { take: 1, from: remaining + 1, left: remaining + 1 - 1 });
       continue;
     }
     const wins = remaining <= 3;
     const take = wins ? remaining : (draws[drawn++] % 3) + 1;
-    shown += t.banner + (wins ? t.winningComment : t.randomComment) + t.computerTook(turn, take, remaining);
+    shown += t.banner + (wins ? t.winningComment : t.randomComment) + text('computerTook', { turn: turn, take: take, from: remaining, left: remaining - take });
     remaining -= take;
     if (remaining === 0) {
       shown += t.computerWinsByLastCoin;
     }
   }
-  steps.push({ shown, keys: 'c\n' }, { shown: t.menu(12, 3, 'W', 'C'), keys: 'q\n' });
+  steps.push({ shown, keys: 'c\n' }, { shown: text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'q\n' });
   await play(steps);
 });
 
@@ -128,7 +128,7 @@ test('Ctrl-D in the middle of a number', async () => {
       { shown: t.coinPrompt, keys: '4\x04', echo: '4' },
       { shown: '', keys: '\x04', echo: '' },
     ],
-    { after: t.menu(4, 3, 'W', 'U') + '\n' },
+    { after: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }) + '\n' },
   );
 });
 
@@ -136,7 +136,7 @@ test('Ctrl-C ends the game as on a terminal, and typing after the end changes no
   await play(
     [
       { shown: t.defaultMenu, keys: 'p\n' },
-      { shown: t.userTurn(1), keys: '2\x03', echo: '2' },
+      { shown: text('userTurn', { turn: 1 }), keys: '2\x03', echo: '2' },
     ],
     { status: 130, afterEnd: 'q\n' },
   );
@@ -185,14 +185,14 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
   await typeKeys(page, 'n\n');
   await paste('0'.repeat(199999) + '5');
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U'));
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }));
   await paste('n' + ' '.repeat(199998) + '7');
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U') + t.coinPrompt + t.menu(7, 3, 'W', 'U'));
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }) + t.coinPrompt + text('menu', { coins: 7, maxTake: 3, endRule: 'W', firstMover: 'U' }));
   // Each pasted line is echoed whole before the game's answer to it.
   const screen = asScreen(
-    `${t.defaultMenu}n\n${t.coinPrompt}${'0'.repeat(199999)}5\n${t.menu(5, 3, 'W', 'U')}` +
-      `n${' '.repeat(199998)}7\n${t.coinPrompt}${t.menu(7, 3, 'W', 'U')}`,
+    `${t.defaultMenu}n\n${t.coinPrompt}${'0'.repeat(199999)}5\n${text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' })}` +
+      `n${' '.repeat(199998)}7\n${t.coinPrompt}${text('menu', { coins: 7, maxTake: 3, endRule: 'W', firstMover: 'U' })}`,
   );
   assert.equal((await state(page)).screen, screen);
   assert.deepEqual(errors, []);

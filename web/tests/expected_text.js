@@ -1,63 +1,30 @@
 // The game's texts, as tests/expected_text.json writes them out by hand for
-// the C++ suite and these tests alike, and builders for the texts that
-// repeat with other numbers.
+// the C++ suite and these tests alike: text(name, fields) fills a text's
+// fields in, and t holds each text that has none, by name (t.coinPrompt).
 
 import { readFileSync } from 'node:fs';
 
 const texts = JSON.parse(readFileSync(new URL('../../tests/expected_text.json', import.meta.url), 'utf8'));
 
-// A text is a string, or a list of lines joined by line ends; {name} is
-// filled in from the fields.
-function text(name, fields = {}) {
+// A text is a string, a list of lines joined by line ends, or another text
+// with its fields given. Each {name} is filled in, the innermost first, so
+// that {menuEndRule{endRule}} becomes {menuEndRuleW} and then that text.
+export function text(name, fields = {}) {
   const value = texts[name];
-  const joined = Array.isArray(value) ? value.join('\n') : value;
-  return joined.replace(/\{(\w+)\}/g, (mark, field) => (field in fields ? String(fields[field]) : mark));
+  if (value === undefined) throw new Error(`tests/expected_text.json has no text ${name}`);
+  if (!Array.isArray(value) && typeof value === 'object') return text(value.text, value.fields);
+  let filled = Array.isArray(value) ? value.join('\n') : value;
+  for (let mark; (mark = /\{(\w+)\}/.exec(filled)); ) {
+    const [whole, inner] = mark;
+    const part = inner in fields ? String(fields[inner]) : text(inner, fields);
+    filled = filled.slice(0, mark.index) + part + filled.slice(mark.index + whole.length);
+  }
+  return filled;
 }
 
-// The menu for a setting: the end rule 'W' or 'L', the first mover 'U' or 'C'.
-export function menu(coins, maxTake, endRule, firstMover) {
-  return text('menu', {
-    coins,
-    maxTake,
-    endRule: texts.menuEndRule[endRule],
-    firstMover: texts.menuFirstMover[firstMover],
-  });
-}
-
-export const defaultMenu = menu(12, 3, 'W', 'U');
-
-export const coinPrompt = text('coinPrompt');
-export const coinRefusal = text('coinRefusal');
-export const maxPrompt = text('maxPrompt');
-export const maxRefusal = text('maxRefusal');
-
-export const winning = text('winning');
-export const losing = text('losing');
-export const computerFirst = text('computerFirst');
-export const userFirst = text('userFirst');
-
-export const banner = text('banner');
-export const userPrompt = text('userPrompt');
-export const ruleViolation = text('ruleViolation');
-export const winningComment = text('winningComment');
-export const randomComment = text('randomComment');
-
-export const userWinsByLastCoin = text('userWinsByLastCoin');
-export const userLosesByLastCoin = text('userLosesByLastCoin');
-export const computerWinsByLastCoin = text('computerWinsByLastCoin');
-export const computerLosesByLastCoin = text('computerLosesByLastCoin');
-
-// The banner of a user's turn and its prompt.
-export function userTurn(turn) {
-  return `${banner}${turn}: ${userPrompt}`;
-}
-
-export function userTook(take, from) {
-  return text('userTook', { take, from, left: from - take });
-}
-
-export function computerTook(turn, take, from) {
-  return text('computerTook', { turn, take, from, left: from - take });
+export const t = {};
+for (const name of Object.keys(texts)) {
+  Object.defineProperty(t, name, { get: () => text(name), enumerable: true });
 }
 
 // The page's note below the game's last output, in the player's words: the

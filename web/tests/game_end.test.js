@@ -7,7 +7,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } 
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import * as t from './expected_text.js';
+import { endNote, t } from './expected_text.js';
 import { asScreen, distDir, leftOut, openGame, phones, serveDist, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
 
 const served = servedPage();
@@ -41,7 +41,7 @@ test('at the end the keys take no taps, and Play again starts a new game as a fr
   assert.deepEqual(await state(page), {
     exitStatus: 0,
     stdout: userTakesAllThree.map((step) => step.shown).join(''),
-    screen: asScreen(userTakesAllThree.map((step) => step.shown + step.keys).join('') + t.endNote(0)),
+    screen: asScreen(userTakesAllThree.map((step) => step.shown + step.keys).join('') + endNote(0)),
   });
   await page.close();
 });

@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import * as t from './expected_text.js';
+import { endNote, t, text } from './expected_text.js';
 import { engine } from './engines.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -79,10 +79,10 @@ export function servedPage() {
 export const userTakesAllThree = [
   { shown: t.defaultMenu, keys: 'n\n' },
   { shown: t.coinPrompt, keys: '3\n' },
-  { shown: t.menu(3, 3, 'W', 'U'), keys: 'p\n' },
-  { shown: t.userTurn(1), keys: '3\n' },
+  { shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'p\n' },
+  { shown: text('userTurn', { turn: 1 }), keys: '3\n' },
   { shown: t.userWinsByLastCoin, keys: 'x\n' },
-  { shown: t.menu(3, 3, 'W', 'U'), keys: 'q\n' },
+  { shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
 ];
 
 export { engine, leftOut } from './engines.js';
@@ -214,7 +214,7 @@ export async function playSession(
   if (status === 130) {
     screen += '^C\n';
   }
-  screen += t.endNote(status);
+  screen += endNote(status);
   await typeKeys(page, afterEnd);
   const end = await state(page);
   assert.equal(end.exitStatus, status);

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import * as t from './expected_text.js';
+import { t, text } from './expected_text.js';
 import {
   leftOut,
   openGame,
@@ -51,17 +51,17 @@ async function checkFits(page, when) {
 // mistake put right by Backspace and a refused move, ended by q.
 const losingGame = [
   { shown: t.defaultMenu, keys: 'l\n' },
-  { shown: t.losing + t.menu(12, 3, 'L', 'U'), keys: 'n\n' },
+  { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'n\n' },
   { shown: t.coinPrompt, keys: '6\b5\n', echo: '5\n' },
-  { shown: t.menu(5, 3, 'L', 'U'), keys: 'p\n' },
-  { shown: t.userTurn(1), keys: '1\n' },
+  { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'p\n' },
+  { shown: text('userTurn', { turn: 1 }), keys: '1\n' },
   {
-    shown: t.userTook(1, 5) + t.banner + t.winningComment + t.computerTook(2, 3, 4) + t.userTurn(3),
+    shown: text('userTook', { take: 1, from: 5, left: 4 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) + text('userTurn', { turn: 3 }),
     keys: '4\n',
   },
   { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
   { shown: t.userLosesByLastCoin, keys: 'c\n' },
-  { shown: t.menu(5, 3, 'L', 'U'), keys: 'q\n' },
+  { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'q\n' },
 ];
 
 // The same game, typed and tapped, at each phone's size: after every
@@ -163,7 +163,7 @@ test('keys typed after a tapped key reach the game', async () => {
   const page = await openGame(served.browser, served.server.url, phones[1]);
   await tapKeys(page, 'n');
   await typeKeys(page, '5\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(5, 3, 'W', 'U'));
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }));
   await page.close();
 });
 
@@ -185,7 +185,7 @@ test('text from an input method reaches the game', { skip: leftOut('imeCompositi
   await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: '17' });
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.menu(17, 3, 'W', 'U'));
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 17, maxTake: 3, endRule: 'W', firstMover: 'U' }));
   await settle(page);
   await page.close();
 });

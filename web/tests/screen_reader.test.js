@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
-import * as t from './expected_text.js';
+import { endNote, t, text } from './expected_text.js';
 import { engine, leftOut, openGame, phones, servedPage, typeKeys, written } from './page_session.js';
 
 const served = servedPage();
@@ -87,24 +87,24 @@ test('a screen reader is given every line the game says, in order, the whole men
   assert.deepEqual(log, ['polite', null]);
   await untilLogged(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
-  await untilLogged(page, said(t.losing + t.menu(12, 3, 'L', 'U')));
+  await untilLogged(page, said(t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' })));
   await typeKeys(page, 'n\n');
   await untilLogged(page, said(t.coinPrompt));
   await typeKeys(page, '3\n');
-  await untilLogged(page, said(t.menu(3, 3, 'L', 'U')));
+  await untilLogged(page, said(text('menu', { coins: 3, maxTake: 3, endRule: 'L', firstMover: 'U' })));
   await typeKeys(page, 'p\n');
-  await untilLogged(page, said(t.userTurn(1)));
+  await untilLogged(page, said(text('userTurn', { turn: 1 })));
   await typeKeys(page, '1\n');
   await untilLogged(
     page,
-    said(t.userTook(1, 3) + t.banner + t.winningComment + t.computerTook(2, 1, 2) + t.userTurn(3)),
+    said(text('userTook', { take: 1, from: 3, left: 2 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 1, from: 2, left: 1 }) + text('userTurn', { turn: 3 })),
   );
   await typeKeys(page, '1\n');
   await untilLogged(page, said(t.userLosesByLastCoin));
   await typeKeys(page, 'c\n');
-  await untilLogged(page, said(t.menu(3, 3, 'L', 'U')));
+  await untilLogged(page, said(text('menu', { coins: 3, maxTake: 3, endRule: 'L', firstMover: 'U' })));
   await typeKeys(page, 'q\n');
-  await untilLogged(page, said(t.endNote(0)));
+  await untilLogged(page, said(endNote(0)));
   // xterm.js's own announcements, which give up on a menu, stay silent.
   const silenced = await page.$$eval('[aria-live]', (regions) =>
     regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]')).length,

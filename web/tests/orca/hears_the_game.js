@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import * as t from '../expected_text.js';
+import { endNote, t, text } from '../expected_text.js';
 import { engine, serveDist } from '../page_session.js';
 
 const kHurry = 1200; // ms after Orca has been sent the speech
@@ -125,15 +125,15 @@ async function readRowsInBrowseMode() {
 const steps = [
   { keys: '', shown: t.defaultMenu },
   { keys: 'n\n', shown: t.coinPrompt },
-  { keys: '3\n', shown: t.menu(3, 3, 'W', 'U') },
-  { keys: 'p\n', shown: t.userTurn(1) },
+  { keys: '3\n', shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }) },
+  { keys: 'p\n', shown: text('userTurn', { turn: 1 }) },
   {
     before: readRowsInBrowseMode,
     keys: '1\n',
-    shown: t.userTook(1, 3) + t.banner + t.winningComment + t.computerTook(2, 2, 2) + t.computerWinsByLastCoin,
+    shown: text('userTook', { take: 1, from: 3, left: 2 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 2, from: 2, left: 0 }) + t.computerWinsByLastCoin,
   },
-  { keys: 'c\n', shown: t.menu(3, 3, 'W', 'U') },
-  { keys: 'q\n', shown: t.endNote(0), byThePage: true },
+  { keys: 'c\n', shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }) },
+  { keys: 'q\n', shown: endNote(0), byThePage: true },
 ];
 
 test(`Orca in ${engine.name} is sent the whole game, in order, each piece once`, async () => {
