@@ -11,15 +11,9 @@
 #include "pieces.h"
 
 int main(int argc, char** argv) {
-  std::string_view pieces;
-  if (argc != 2 || !mapPieces(argv[1], pieces)) {
-    return 2;
-  }
-  readAllInput();
-  forEachPiece(pieces, [](std::string_view piece) {
+  return replayPieces(argc, argv, [](std::string_view piece) {
     if (write(STDOUT_FILENO, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) {
       std::exit(1);
     }
   });
-  return 0;
 }

@@ -36,8 +36,16 @@ inline void readAllInput() {
   }
 }
 
+// The whole of a floor: maps the pieces file that is its one argument, reads
+// all of standard input, then writes each piece with writePiece. Exit
+// status 2 when the pieces cannot be read.
 template <typename WritePiece>
-void forEachPiece(std::string_view pieces, WritePiece writePiece) {
+int replayPieces(int argc, char** argv, WritePiece writePiece) {
+  std::string_view pieces;
+  if (argc != 2 || !mapPieces(argv[1], pieces)) {
+    return 2;
+  }
+  readAllInput();
   for (std::size_t at = 0; at + 4 <= pieces.size();) {
     std::uint32_t length = 0;
     std::memcpy(&length, pieces.data() + at, 4);
@@ -45,6 +53,7 @@ void forEachPiece(std::string_view pieces, WritePiece writePiece) {
     writePiece(pieces.substr(at, length));
     at += length;
   }
+  return 0;
 }
 
 #endif

@@ -12,13 +12,12 @@
 #include <iterator>
 #include <string>
 
+#include "expected_text.h"
+
 int main() {
   const std::string prompts[] = {
-      "How many coins in the beginning do you want?",
-      "What is the maximum number of coins allowed to take on each turn?",
-      "User's turn: How many coins do you want to take?",
-      "Press c to continue. ",
-      "Enter c to continue. ",
+      gameText("coinPrompt"),       gameText("maxPrompt"),        gameText("userPrompt"),
+      gameText("pressCToContinue"), gameText("enterCToContinue"),
   };
   const std::string output((std::istreambuf_iterator<char>(std::cin)),
                            std::istreambuf_iterator<char>());

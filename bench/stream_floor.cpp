@@ -11,17 +11,11 @@
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  std::string_view pieces;
-  if (argc != 2 || !mapPieces(argv[1], pieces)) {
-    return 2;
-  }
-  readAllInput();
-  forEachPiece(pieces, [](std::string_view piece) {
+  return replayPieces(argc, argv, [](std::string_view piece) {
     if (!piece.empty() && piece.back() == '\n') {
       std::cout << piece.substr(0, piece.size() - 1) << std::endl;
     } else {
       std::cout << piece << std::flush;
     }
   });
-  return 0;
 }

@@ -23,7 +23,8 @@ std::string filledIn(std::string text, const TextFields& fields) {
     const auto open = text.rfind('{', close);
     const std::string name = text.substr(open + 1, close - open - 1);
     const auto field = fields.find(name);
-    text.replace(open, close - open + 1, field != fields.end() ? field->second : gameText(name, fields));
+    text.replace(open, close - open + 1,
+                 field != fields.end() ? field->second : gameText(name, fields));
   }
   return text;
 }
@@ -60,9 +61,7 @@ std::string menu(int coins, int maxTake, char endRule, char firstMover) {
                            {"firstMover", std::string(1, firstMover)}});
 }
 
-std::string userTurn(int turn) {
-  return gameText("userTurn", {{"turn", std::to_string(turn)}});
-}
+std::string userTurn(int turn) { return gameText("userTurn", {{"turn", std::to_string(turn)}}); }
 
 std::string userTook(int take, int from) {
   return gameText("userTook", {{"take", std::to_string(take)},
