@@ -7,11 +7,12 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { t, text } from './expected_text.js';
+import { defaultSetting, t, text } from './expected_text.js';
 import {
   asScreen,
   distDir,
   leftOut,
+  losingGameOfFive,
   openGame,
   playSession,
   randDraws,
@@ -30,7 +31,7 @@ test('the sample game, with a typing mistake put right by Backspace and another 
   await play([
     { shown: t.defaultMenu, keys: 'n\n' },
     { shown: t.coinPrompt, keys: '5\b4\n', echo: '4\n' },
-    { shown: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'p\n' },
+    { shown: text('menu', { ...defaultSetting, coins: 4 }), keys: 'p\n' },
     { shown: text('userTurn', { turn: 1 }), keys: '22\x155\n', echo: '5\n' },
     { shown: t.ruleViolation + t.userPrompt, keys: '3\n' },
     {
@@ -42,25 +43,25 @@ test('the sample game, with a typing mistake put right by Backspace and another 
         t.computerWinsByLastCoin,
       keys: 'c\n',
     },
-    { shown: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
+    { shown: text('menu', { ...defaultSetting, coins: 4 }), keys: 'q\n' },
   ]);
 });
 
 test('every setting key, a key that is no command, and refused numbers', async () => {
   await play([
     { shown: t.defaultMenu, keys: 'l\n' },
-    { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'w\n' },
+    { shown: t.losing + text('menu', { ...defaultSetting, endRule: 'L' }), keys: 'w\n' },
     { shown: t.winning + t.defaultMenu, keys: 'c\n' },
-    { shown: t.computerFirst + text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'u\n' },
+    { shown: t.computerFirst + text('menu', { ...defaultSetting, firstMover: 'C' }), keys: 'u\n' },
     { shown: t.userFirst + t.defaultMenu, keys: 'm\n' },
     { shown: t.maxPrompt, keys: '0\n' },
     { shown: t.maxRefusal + t.maxPrompt, keys: '2\n' },
-    { shown: text('menu', { coins: 12, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'n\n' },
+    { shown: text('menu', { ...defaultSetting, maxTake: 2 }), keys: 'n\n' },
     { shown: t.coinPrompt, keys: '-1\n' },
     { shown: t.coinRefusal + t.coinPrompt, keys: 'abc\n' },
     { shown: t.coinRefusal + t.coinPrompt, keys: '7\n' },
-    { shown: text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'P\n' },
-    { shown: text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }) + text('menu', { coins: 7, maxTake: 2, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
+    { shown: text('menu', { ...defaultSetting, coins: 7, maxTake: 2 }), keys: 'P\n' },
+    { shown: text('menu', { ...defaultSetting, coins: 7, maxTake: 2 }).repeat(2), keys: 'q\n' },
   ]);
 });
 
@@ -68,16 +69,10 @@ test('a whole game where taking the last coin loses, then Ctrl-D at the menu', a
   await play(
     [
       { shown: t.defaultMenu, keys: 'l\n' },
-      { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'n 5\n' },
-      { shown: t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'p\n' },
-      { shown: text('userTurn', { turn: 1 }), keys: '1\n' },
-      {
-        shown: text('userTook', { take: 1, from: 5, left: 4 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) + text('userTurn', { turn: 3 }),
-        keys: '4\n',
-      },
-      { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
-      { shown: t.userLosesByLastCoin, keys: 'c\n' },
-      { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: '\x04', echo: '' },
+      { shown: t.losing + text('menu', { ...defaultSetting, endRule: 'L' }), keys: 'n 5\n' },
+      { shown: t.coinPrompt + text('menu', { ...defaultSetting, coins: 5, endRule: 'L' }), keys: 'p\n' },
+      ...losingGameOfFive,
+      { shown: text('menu', { ...defaultSetting, coins: 5, endRule: 'L' }), keys: '\x04', echo: '' },
     ],
     { after: '\n' },
   );
@@ -94,27 +89,34 @@ test("random moves follow the web build's own rand()", async () => {
   const draws = randDraws(12);
   const steps = [
     { shown: t.defaultMenu, keys: 'c\n' },
-    { shown: t.computerFirst + text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'p\n' },
+    { shown: t.computerFirst + text('menu', { ...defaultSetting, firstMover: 'C' }), keys: 'p\n' },
   ];
   let shown = '';
   let remaining = 12;
   for (let turn = 1, drawn = 0; remaining > 0; turn++) {
     if (turn % 2 === 0) {
-      shown += text('userTurn', { turn: turn });
+      shown += text('userTurn', { turn });
       steps.push({ shown, keys: '1\n' });
       remaining -= 1;
-      shown = remaining === 0 ? t.userWinsByLastCoin : text('userTook', { take: 1, from: remaining + 1, left: remaining + 1 - 1 });
+      shown =
+        remaining === 0 ? t.userWinsByLastCoin : text('userTook', { take: 1, from: remaining + 1, left: remaining });
       continue;
     }
     const wins = remaining <= 3;
     const take = wins ? remaining : (draws[drawn++] % 3) + 1;
-    shown += t.banner + (wins ? t.winningComment : t.randomComment) + text('computerTook', { turn: turn, take: take, from: remaining, left: remaining - take });
+    shown +=
+      t.banner +
+      (wins ? t.winningComment : t.randomComment) +
+      text('computerTook', { turn, take, from: remaining, left: remaining - take });
     remaining -= take;
     if (remaining === 0) {
       shown += t.computerWinsByLastCoin;
     }
   }
-  steps.push({ shown, keys: 'c\n' }, { shown: text('menu', { coins: 12, maxTake: 3, endRule: 'W', firstMover: 'C' }), keys: 'q\n' });
+  steps.push(
+    { shown, keys: 'c\n' },
+    { shown: text('menu', { ...defaultSetting, firstMover: 'C' }), keys: 'q\n' },
+  );
   await play(steps);
 });
 
@@ -128,7 +130,7 @@ test('Ctrl-D in the middle of a number', async () => {
       { shown: t.coinPrompt, keys: '4\x04', echo: '4' },
       { shown: '', keys: '\x04', echo: '' },
     ],
-    { after: text('menu', { coins: 4, maxTake: 3, endRule: 'W', firstMover: 'U' }) + '\n' },
+    { after: text('menu', { ...defaultSetting, coins: 4 }) + '\n' },
   );
 });
 
@@ -185,14 +187,16 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
   await typeKeys(page, 'n\n');
   await paste('0'.repeat(199999) + '5');
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }));
+  const menuOf5 = text('menu', { ...defaultSetting, coins: 5 });
+  const menuOf7 = text('menu', { ...defaultSetting, coins: 7 });
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + menuOf5);
   await paste('n' + ' '.repeat(199998) + '7');
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }) + t.coinPrompt + text('menu', { coins: 7, maxTake: 3, endRule: 'W', firstMover: 'U' }));
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + menuOf5 + t.coinPrompt + menuOf7);
   // Each pasted line is echoed whole before the game's answer to it.
   const screen = asScreen(
-    `${t.defaultMenu}n\n${t.coinPrompt}${'0'.repeat(199999)}5\n${text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' })}` +
-      `n${' '.repeat(199998)}7\n${t.coinPrompt}${text('menu', { coins: 7, maxTake: 3, endRule: 'W', firstMover: 'U' })}`,
+    `${t.defaultMenu}n\n${t.coinPrompt}${'0'.repeat(199999)}5\n${menuOf5}` +
+      `n${' '.repeat(199998)}7\n${t.coinPrompt}${menuOf7}`,
   );
   assert.equal((await state(page)).screen, screen);
   assert.deepEqual(errors, []);

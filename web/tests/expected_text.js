@@ -22,6 +22,9 @@ export function text(name, fields = {}) {
   return filled;
 }
 
+// The setting a game starts with, as the default menu shows it.
+export const defaultSetting = texts.defaultMenu.fields;
+
 export const t = {};
 for (const name of Object.keys(texts)) {
   Object.defineProperty(t, name, { get: () => text(name), enumerable: true });

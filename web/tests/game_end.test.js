@@ -22,7 +22,7 @@ function controls(page) {
 }
 
 test('at the end the keys take no taps, and Play again starts a new game as a fresh page does', async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   const keyCount = (await controls(page)).keysEnabled.length;
   assert.deepEqual(await controls(page), { keysEnabled: Array(keyCount).fill(true), playAgainShown: false });
   await typeKeys(page, 'n\n4\nq\n');

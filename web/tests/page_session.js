@@ -10,7 +10,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
-import { endNote, t, text } from './expected_text.js';
+import { defaultSetting, endNote, t, text } from './expected_text.js';
 import { engine } from './engines.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -79,10 +79,28 @@ export function servedPage() {
 export const userTakesAllThree = [
   { shown: t.defaultMenu, keys: 'n\n' },
   { shown: t.coinPrompt, keys: '3\n' },
-  { shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'p\n' },
+  { shown: text('menu', { ...defaultSetting, coins: 3 }), keys: 'p\n' },
   { shown: text('userTurn', { turn: 1 }), keys: '3\n' },
   { shown: t.userWinsByLastCoin, keys: 'x\n' },
-  { shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }), keys: 'q\n' },
+  { shown: text('menu', { ...defaultSetting, coins: 3 }), keys: 'q\n' },
+];
+
+// A game of 5 coins where taking the last coin loses, from the first turn to
+// the key that goes on after it: the user takes 1, the computer 3, the
+// user's 4 is refused, and the user takes the last coin.
+export const losingGameOfFive = [
+  { shown: text('userTurn', { turn: 1 }), keys: '1\n' },
+  {
+    shown:
+      text('userTook', { take: 1, from: 5, left: 4 }) +
+      t.banner +
+      t.winningComment +
+      text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) +
+      text('userTurn', { turn: 3 }),
+    keys: '4\n',
+  },
+  { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
+  { shown: t.userLosesByLastCoin, keys: 'c\n' },
 ];
 
 export { engine, leftOut } from './engines.js';
@@ -122,14 +140,14 @@ async function press(page, key) {
   }
 }
 
-// The phones the page is tried on, as puppeteer's viewports.
-export const phones = [360, 390, 844].map((width) => ({
-  width,
-  height: { 360: 740, 390: 844, 844: 390 }[width],
-  deviceScaleFactor: 3,
-  isMobile: true,
-  hasTouch: true,
-}));
+// The phones the page is tried on, by name, as puppeteer's viewports: a
+// narrow Android phone, an iPhone 12 to 14 held upright, and turned.
+const phone = (width, height) => ({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+export const phones = {
+  narrow: phone(360, 740),
+  upright: phone(390, 844),
+  turned: phone(844, 390),
+};
 
 export async function openGame(browser, url, viewport) {
   const page = await browser.newPage();
@@ -142,8 +160,10 @@ export async function openGame(browser, url, viewport) {
   return page;
 }
 
+// What the game wrote, a character a byte. A byte at a time, as one call
+// with every byte spread into it fails past about 125,000 bytes.
 export function written(page) {
-  return page.evaluate(() => String.fromCharCode(...coins.stdout));
+  return page.evaluate(() => coins.stdout.map((byte) => String.fromCharCode(byte)).join(''));
 }
 
 // Types the keys one at a time: "\n" is Enter, "\b" Backspace, and "\x03",
@@ -175,7 +195,7 @@ export function state(page) {
   return page.evaluate(() => ({
     exitStatus: coins.exitStatus,
     screen: coins.screenText(),
-    stdout: String.fromCharCode(...coins.stdout),
+    stdout: coins.stdout.map((byte) => String.fromCharCode(byte)).join(''),
   }));
 }
 

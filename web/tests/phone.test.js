@@ -4,9 +4,10 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { t, text } from './expected_text.js';
+import { defaultSetting, t, text } from './expected_text.js';
 import {
   leftOut,
+  losingGameOfFive,
   openGame,
   phones,
   playSession,
@@ -48,25 +49,19 @@ async function checkFits(page, when) {
 }
 
 // A whole game of 5 coins where taking the last coin loses, with a typing
-// mistake put right by Backspace and a refused move, ended by q.
+// mistake put right by Backspace, ended by q.
 const losingGame = [
   { shown: t.defaultMenu, keys: 'l\n' },
-  { shown: t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'n\n' },
+  { shown: t.losing + text('menu', { ...defaultSetting, endRule: 'L' }), keys: 'n\n' },
   { shown: t.coinPrompt, keys: '6\b5\n', echo: '5\n' },
-  { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'p\n' },
-  { shown: text('userTurn', { turn: 1 }), keys: '1\n' },
-  {
-    shown: text('userTook', { take: 1, from: 5, left: 4 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) + text('userTurn', { turn: 3 }),
-    keys: '4\n',
-  },
-  { shown: t.ruleViolation + t.userPrompt, keys: '1\n' },
-  { shown: t.userLosesByLastCoin, keys: 'c\n' },
-  { shown: text('menu', { coins: 5, maxTake: 3, endRule: 'L', firstMover: 'U' }), keys: 'q\n' },
+  { shown: text('menu', { ...defaultSetting, coins: 5, endRule: 'L' }), keys: 'p\n' },
+  ...losingGameOfFive,
+  { shown: text('menu', { ...defaultSetting, coins: 5, endRule: 'L' }), keys: 'q\n' },
 ];
 
 // The same game, typed and tapped, at each phone's size: after every
 // output the page fits.
-for (const viewport of phones) {
+for (const viewport of Object.values(phones)) {
   for (const [way, enter] of [
     ['typed', typeKeys],
     ['tapped', tapKeys],
@@ -84,7 +79,7 @@ for (const viewport of phones) {
 }
 
 test('the keys to tap: each named as its key, large enough, on screen, and only on a touch screen', async () => {
-  for (const viewport of phones) {
+  for (const viewport of Object.values(phones)) {
     const page = await openGame(served.browser, served.server.url, viewport);
     const keys = await page.$$eval('#keys button', (buttons) =>
       buttons.map((button) => {
@@ -121,34 +116,34 @@ function terminalWidth(page) {
 }
 
 test('the terminal is as wide as the screen allows, at most 80 columns, and follows a turn and a shrinking view', async () => {
-  for (const viewport of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, phones[2]]) {
+  for (const viewport of [{ width: 1366, height: 768 }, { width: 1920, height: 1080 }, phones.turned]) {
     const page = await openGame(served.browser, served.server.url, viewport);
     assert.equal((await terminalWidth(page)).columns, 80, `${viewport.width}x${viewport.height}`);
     await page.close();
   }
   // On a phone upright, nearly all of the width, less the page's margins.
-  for (const viewport of phones.slice(0, 2)) {
+  for (const viewport of [phones.narrow, phones.upright]) {
     const page = await openGame(served.browser, served.server.url, viewport);
     const { columns, width } = await terminalWidth(page);
     assert.ok(width >= 0.85 * viewport.width && width <= viewport.width, `${viewport.width}: ${width} px, ${columns} columns`);
     await page.close();
   }
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   await typeKeys(page, 'n\n');
   const upright = (await terminalWidth(page)).columns;
-  await page.setViewport(phones[2]);
+  await page.setViewport(phones.turned);
   await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
   assert.ok((await terminalWidth(page)).columns > upright);
   await checkFits(page, 'turned');
   // A soft keyboard leaves a third of the height in view.
-  await page.setViewport({ ...phones[1], height: 300 });
+  await page.setViewport({ ...phones.upright, height: 300 });
   await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().bottom <= 300);
   await checkFits(page, 'with a soft keyboard');
   await page.close();
 });
 
 test('a tap on the terminal gives it the keyboard', async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   const focused = () => page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea'));
   await page.evaluate(() => document.activeElement.blur());
   assert.equal(await focused(), false);
@@ -160,17 +155,20 @@ test('a tap on the terminal gives it the keyboard', async () => {
 // A tablet with a keyboard, or a phone with one: a tapped key leaves the
 // keyboard with the terminal, and Enter typed after it is Enter.
 test('keys typed after a tapped key reach the game', async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   await tapKeys(page, 'n');
   await typeKeys(page, '5\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 5, maxTake: 3, endRule: 'W', firstMover: 'U' }));
+  assert.equal(
+    await written(page),
+    t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 5 }),
+  );
   await page.close();
 });
 
 // A soft keyboard gives text as input events with no key before them; an
 // input method composes a word and then commits it. Enter comes as a key.
 test('text from a soft keyboard reaches the game', async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   await page.keyboard.sendCharacter('n');
   await typeKeys(page, '\n');
   assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
@@ -178,14 +176,17 @@ test('text from a soft keyboard reaches the game', async () => {
 });
 
 test('text from an input method reaches the game', { skip: leftOut('imeComposition') }, async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   await typeKeys(page, 'n\n');
   const cdp = await page.createCDPSession();
   await cdp.send('Input.imeSetComposition', { text: '1', selectionStart: 1, selectionEnd: 1 });
   await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: '17' });
   await typeKeys(page, '\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { coins: 17, maxTake: 3, endRule: 'W', firstMover: 'U' }));
+  assert.equal(
+    await written(page),
+    t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 17 }),
+  );
   await settle(page);
   await page.close();
 });

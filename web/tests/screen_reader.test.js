@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
-import { endNote, t, text } from './expected_text.js';
+import { defaultSetting, endNote, t, text } from './expected_text.js';
 import { engine, leftOut, openGame, phones, servedPage, typeKeys, written } from './page_session.js';
 
 const served = servedPage();
@@ -17,7 +17,7 @@ const inTree = (page, name, role) => engine.inAccessibilityTree(page, name, role
 
 test('axe-core finds nothing at a desktop size and on a phone', async () => {
   const axe = await readFile(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-  for (const viewport of [kDesktop, phones[1]]) {
+  for (const viewport of [kDesktop, phones.upright]) {
     const page = await openGame(served.browser, served.server.url, viewport);
     await typeKeys(page, 'p\n');
     await page.evaluate(axe);
@@ -87,11 +87,11 @@ test('a screen reader is given every line the game says, in order, the whole men
   assert.deepEqual(log, ['polite', null]);
   await untilLogged(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
-  await untilLogged(page, said(t.losing + text('menu', { coins: 12, maxTake: 3, endRule: 'L', firstMover: 'U' })));
+  await untilLogged(page, said(t.losing + text('menu', { ...defaultSetting, endRule: 'L' })));
   await typeKeys(page, 'n\n');
   await untilLogged(page, said(t.coinPrompt));
   await typeKeys(page, '3\n');
-  await untilLogged(page, said(text('menu', { coins: 3, maxTake: 3, endRule: 'L', firstMover: 'U' })));
+  await untilLogged(page, said(text('menu', { ...defaultSetting, coins: 3, endRule: 'L' })));
   await typeKeys(page, 'p\n');
   await untilLogged(page, said(text('userTurn', { turn: 1 })));
   await typeKeys(page, '1\n');
@@ -102,7 +102,7 @@ test('a screen reader is given every line the game says, in order, the whole men
   await typeKeys(page, '1\n');
   await untilLogged(page, said(t.userLosesByLastCoin));
   await typeKeys(page, 'c\n');
-  await untilLogged(page, said(text('menu', { coins: 3, maxTake: 3, endRule: 'L', firstMover: 'U' })));
+  await untilLogged(page, said(text('menu', { ...defaultSetting, coins: 3, endRule: 'L' })));
   await typeKeys(page, 'q\n');
   await untilLogged(page, said(endNote(0)));
   // xterm.js's own announcements, which give up on a menu, stay silent.

@@ -41,7 +41,7 @@ test('licenses.txt holds the notices of coins and of what emscripten compiles in
 });
 
 test('the page links its notices, readable on a phone, with a way back to the game', async () => {
-  const page = await openGame(served.browser, served.server.url, phones[1]);
+  const page = await openGame(served.browser, served.server.url, phones.upright);
   const link = await page.$eval('header a', (a) => a.href);
   assert.equal(new URL(link).pathname, '/licenses.html');
   const response = await page.goto(link);
@@ -55,7 +55,7 @@ test('the page links its notices, readable on a phone, with a way back to the ga
   }));
   assert.equal(squeezed(seen.text), squeezed(notices().replace(/^\uFEFF/, '')));
   assert.equal(seen.unstyled, false, 'its style was refused');
-  assert.equal(seen.width, phones[1].width, 'not laid out at the phone\'s width');
+  assert.equal(seen.width, phones.upright.width, 'not laid out at the phone\'s width');
   assert.ok(seen.scrollWidth <= seen.width, `${seen.scrollWidth} px wide`);
   assert.ok(seen.textSize >= 12, `text of ${seen.textSize} px`);
   await page.click('a[href="./"]');

@@ -13,8 +13,8 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { endNote, t, text } from '../expected_text.js';
-import { engine, serveDist } from '../page_session.js';
+import { defaultSetting, endNote, t, text } from '../expected_text.js';
+import { engine, serveDist, written } from '../page_session.js';
 
 const kHurry = 1200; // ms after Orca has been sent the speech
 const kLongestWait = 30000; // ms for Orca to be sent a piece of output
@@ -125,14 +125,14 @@ async function readRowsInBrowseMode() {
 const steps = [
   { keys: '', shown: t.defaultMenu },
   { keys: 'n\n', shown: t.coinPrompt },
-  { keys: '3\n', shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }) },
+  { keys: '3\n', shown: text('menu', { ...defaultSetting, coins: 3 }) },
   { keys: 'p\n', shown: text('userTurn', { turn: 1 }) },
   {
     before: readRowsInBrowseMode,
     keys: '1\n',
     shown: text('userTook', { take: 1, from: 3, left: 2 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 2, from: 2, left: 0 }) + t.computerWinsByLastCoin,
   },
-  { keys: 'c\n', shown: text('menu', { coins: 3, maxTake: 3, endRule: 'W', firstMover: 'U' }) },
+  { keys: 'c\n', shown: text('menu', { ...defaultSetting, coins: 3 }) },
   { keys: 'q\n', shown: endNote(0), byThePage: true },
 ];
 
@@ -152,14 +152,14 @@ test(`Orca in ${engine.name} is sent the whole game, in order, each piece once`,
       assert.equal(since.filter((text) => text === piece).length, 1, `said more than once: ${piece}`);
       const lines = step.shown.split('\n').map(asSpoken).filter((line) => line.length > 3);
       assert.deepEqual(
-        since.filter((text) => text !== piece && lines.some((line) => text.includes(line))),
+        since.filter((heard) => heard !== piece && lines.some((line) => heard.includes(line))),
         [],
         `a line of ${JSON.stringify(piece)} said again`,
       );
     }
     assert.equal(await page.evaluate(() => coins.exitStatus), 0);
     assert.equal(
-      await page.evaluate(() => String.fromCharCode(...coins.stdout)),
+      await written(page),
       steps
         .filter((step) => !step.byThePage)
         .map((step) => step.shown)
