@@ -22,6 +22,12 @@ struct Session {
   std::string output;
 };
 
+// The coin prompt, a refusal, the prompt again, and the menu with the coins
+// then set.
+std::string coinsSetAfterARefusal(int coins) {
+  return kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(coins, 3, 'W', 'U');
+}
+
 void expectSessions(const std::vector<Session>& sessions) {
   for (const Session& session : sessions) {
     SCOPED_TRACE(session.name);
@@ -250,7 +256,7 @@ TEST(Transcript, CtrlZAtTheStartOfALine) {
       {"after a command", "w\n\x1a\nq\n", kDefaultMenu + winning + kDefaultMenu + "\n",
        kDefaultMenu + winning + kDefaultMenu + kDefaultMenu + kDefaultMenu},
       {"at the number prompt", "n\n\x1a\n5\nq\n", kDefaultMenu + kCoinPrompt + "\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
+       kDefaultMenu + coinsSetAfterARefusal(5)},
   };
   for (const Case& c : cases) {
     expectSessions({{c.name, c.input, ctrlZEndsInput() ? c.onWindows : c.elsewhere}});
@@ -259,10 +265,8 @@ TEST(Transcript, CtrlZAtTheStartOfALine) {
 
 TEST(Transcript, TextThatIsNoNumberIsRefusedAndItsLineDiscarded) {
   expectSessions({
-      {"letters at the coins prompt", "n abc\n7\nq\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
-      {"the rest of the line goes too", "n x 9 q\n5\nq\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
+      {"letters at the coins prompt", "n abc\n7\nq\n", kDefaultMenu + coinsSetAfterARefusal(7)},
+      {"the rest of the line goes too", "n x 9 q\n5\nq\n", kDefaultMenu + coinsSetAfterARefusal(5)},
       {"a lone sign at the maximum prompt", "m -\n+\n4\nq\n",
        kDefaultMenu + kMaxPrompt + kMaxRefusal + kMaxPrompt + kMaxRefusal + kMaxPrompt +
            menu(12, 4, 'W', 'U')},
@@ -288,12 +292,9 @@ TEST(Transcript, NumbersAreSigned32BitDecimals) {
   expectSessions({
       {"a plus sign", "n +7 q\n", kDefaultMenu + kCoinPrompt + menu(7, 3, 'W', 'U')},
       {"leading zeros", "m 0000000000005 q\n", kDefaultMenu + kMaxPrompt + menu(12, 5, 'W', 'U')},
-      {"the lowest number", "n -2147483648 5\nq\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(5, 3, 'W', 'U')},
-      {"one below the lowest", "n -2147483649 5\n7\nq\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
-      {"ten times the lowest", "n -21474836480 5\n7\nq\n",
-       kDefaultMenu + kCoinPrompt + kCoinRefusal + kCoinPrompt + menu(7, 3, 'W', 'U')},
+      {"the lowest number", "n -2147483648 5\nq\n", kDefaultMenu + coinsSetAfterARefusal(5)},
+      {"one below the lowest", "n -2147483649 5\n7\nq\n", kDefaultMenu + coinsSetAfterARefusal(7)},
+      {"ten times the lowest", "n -21474836480 5\n7\nq\n", kDefaultMenu + coinsSetAfterARefusal(7)},
   });
 }
 

@@ -37,10 +37,7 @@ test('the sample game, with a typing mistake put right by Backspace and another 
     {
       shown:
         text('userTook', { take: 3, from: 4, left: 1 }) +
-        t.banner +
-        t.winningComment +
-        text('computerTook', { turn: 2, take: 1, from: 1, left: 0 }) +
-        t.computerWinsByLastCoin,
+        text('computerTakesTheLastCoin', { turn: 2, take: 1, from: 1, left: 0 }),
       keys: 'c\n',
     },
     { shown: text('menu', { ...defaultSetting, coins: 4 }), keys: 'q\n' },
@@ -104,10 +101,12 @@ test("random moves follow the web build's own rand()", async () => {
     }
     const wins = remaining <= 3;
     const take = wins ? remaining : (draws[drawn++] % 3) + 1;
-    shown +=
-      t.banner +
-      (wins ? t.winningComment : t.randomComment) +
-      text('computerTook', { turn, take, from: remaining, left: remaining - take });
+    shown += text(wins ? 'computerTurnToWin' : 'computerTurnAtRandom', {
+      turn,
+      take,
+      from: remaining,
+      left: remaining - take,
+    });
     remaining -= take;
     if (remaining === 0) {
       shown += t.computerWinsByLastCoin;

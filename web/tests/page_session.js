@@ -93,9 +93,7 @@ export const losingGameOfFive = [
   {
     shown:
       text('userTook', { take: 1, from: 5, left: 4 }) +
-      t.banner +
-      t.winningComment +
-      text('computerTook', { turn: 2, take: 3, from: 4, left: 1 }) +
+      text('computerTurnToWin', { turn: 2, take: 3, from: 4, left: 1 }) +
       text('userTurn', { turn: 3 }),
     keys: '4\n',
   },

@@ -97,7 +97,11 @@ test('a screen reader is given every line the game says, in order, the whole men
   await typeKeys(page, '1\n');
   await untilLogged(
     page,
-    said(text('userTook', { take: 1, from: 3, left: 2 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 1, from: 2, left: 1 }) + text('userTurn', { turn: 3 })),
+    said(
+      text('userTook', { take: 1, from: 3, left: 2 }) +
+        text('computerTurnToWin', { turn: 2, take: 1, from: 2, left: 1 }) +
+        text('userTurn', { turn: 3 }),
+    ),
   );
   await typeKeys(page, '1\n');
   await untilLogged(page, said(t.userLosesByLastCoin));

@@ -130,7 +130,9 @@ const steps = [
   {
     before: readRowsInBrowseMode,
     keys: '1\n',
-    shown: text('userTook', { take: 1, from: 3, left: 2 }) + t.banner + t.winningComment + text('computerTook', { turn: 2, take: 2, from: 2, left: 0 }) + t.computerWinsByLastCoin,
+    shown:
+      text('userTook', { take: 1, from: 3, left: 2 }) +
+      text('computerTakesTheLastCoin', { turn: 2, take: 2, from: 2, left: 0 }),
   },
   { keys: 'c\n', shown: text('menu', { ...defaultSetting, coins: 3 }) },
   { keys: 'q\n', shown: endNote(0), byThePage: true },
