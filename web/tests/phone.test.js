@@ -22,7 +22,9 @@ const served = servedPage();
 
 const kSmallestText = 12; // CSS px
 const kSmallestTarget = 24; // CSS px, WCAG 2.2's target size
-const kKeyNames = [...'nmwlcupq', 'Backspace', 'Enter', ...'1234567890'];
+// A key to tap for each key command that the menu names, and for typing a number.
+const kMenuKeys = t.defaultMenu.match(/Key commands : (.*):/)[1].match(/[a-z]/g);
+const kKeyNames = [...kMenuKeys, 'Backspace', 'Enter', ...'1234567890'];
 
 // What the player sees of the page, and whether the game's text and cursor
 // are in it: nothing scrolls the page either way, the text is large enough,
