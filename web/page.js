@@ -5,8 +5,12 @@
 // is as wide and tall as the page allows (at most 80 columns, the console
 // the game was made for); on a touch screen, keys to tap stand under it.
 // Each game is a fresh instance of the game's module, as on a fresh page.
-import { openpty } from './xterm-pty.js';
-import createCoins from './coins.js';
+//
+// Each part of the page may fail to come (missing, cut short, not what it
+// should be): whichever does, the player is told, and the keys to tap stay
+// off as index.html has them. A part that never comes, or this script
+// itself, is told by index.html alone, after a while.
+const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 
 const kStandardOutput = 1;
 const kLineFeed = 10;
@@ -50,6 +54,8 @@ Object.defineProperty(coins, 'stdout', {
     return stdoutRead;
   },
 });
+
+const { openpty, createCoins, gameCode } = await loadTheParts();
 
 // The game now running: its lines handed over and not yet read, each as the
 // terminal gave it (an empty one is the end of input), the read waiting for
@@ -202,16 +208,49 @@ async function startGame() {
   unheard.length = 0;
   spoken.replaceChildren();
   ended.hidden = true;
-  takeKeys(true);
   let status;
   try {
-    const module = await createCoins({ console: gameConsole(session) });
+    const module = await createCoins({ console: gameConsole(session), instantiateWasm: instanceOfTheGame });
+    document.getElementById('not-loaded')?.remove();
+    takeKeys(true);
     status = await module.ccall('main', 'number', [], [], { async: true });
   } catch (error) {
     notStarted(session, error);
     return;
   }
   end(session, status);
+}
+
+// The game's module takes a fresh instance of the code compiled at load.
+function instanceOfTheGame(imports, receive) {
+  WebAssembly.instantiate(gameCode, imports).then((instance) => receive(instance, gameCode));
+  return {};
+}
+
+// The terminal's scripts (xterm.js and its fit addon, which index.html
+// runs), the pty and the game's glue, and the game's code, compiled once:
+// each game is an instance of it, so that Play again needs nothing from the
+// network and plays the build the page was loaded with, whatever has been
+// deployed since. A part that fails is told, and nothing more runs.
+async function loadTheParts() {
+  try {
+    if (typeof Terminal !== 'function' || typeof FitAddon !== 'object') {
+      throw new Error('xterm.js or addon-fit.js did not run');
+    }
+    const [pty, glue, gameCode] = await Promise.all([import('./xterm-pty.js'), import('./coins.js'), compileTheGame()]);
+    return { openpty: pty.openpty, createCoins: glue.default, gameCode };
+  } catch (error) {
+    tellNotLoaded(error);
+    return new Promise(() => {});
+  }
+}
+
+async function compileTheGame() {
+  const response = await fetch('coins.wasm');
+  if (!response.ok) {
+    throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
 }
 
 // The streams of one game (see coins_io.js). A game that has ended, or been
@@ -454,14 +493,18 @@ function endNote(status) {
   return `The game stopped with an error (exit status ${status}).`;
 }
 
-// The game's module could not be fetched, compiled or started: the player
-// is told so where a screen reader says it at once.
+// The game could not be loaded or started: the player is told so where a
+// screen reader says it at once, in place of index.html's own note.
 function notStarted(session, error) {
   session.over = true;
   takeKeys(false);
+  tellNotLoaded(error);
+}
+
+function tellNotLoaded(error) {
   console.error(error);
-  document.getElementById('problem').textContent =
-    'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
+  document.getElementById('not-loaded')?.remove();
+  document.getElementById('problem').textContent = kNotLoaded;
   coins.exitStatus = kNotStarted;
 }
 
@@ -491,8 +534,11 @@ function screenText() {
 // An offline copy of the page's files (worker.js), where the browser allows
 // one, made once the page has loaded. A browser may run this module only
 // after the load event (WebKit does): then at once.
+// The worker's address names the build (tools/stamp.js), so that the browser
+// takes the worker of each new build, whatever dates a server gives.
 function keepAnOfflineCopy() {
-  navigator.serviceWorker?.register('worker.js').catch(() => {});
+  const build = encodeURIComponent(document.documentElement.dataset.build ?? '');
+  navigator.serviceWorker?.register(`worker.js?build=${build}`, { updateViaCache: 'none' }).catch(() => {});
 }
 function loaded() {
   keepAnOfflineCopy();

@@ -132,6 +132,15 @@ const engines = {
   },
 };
 
+// Goes to the address and returns once the navigation has begun, not at its
+// load, which may never come.
+const puppeteerBegin = (page, url) => {
+  page.goto(url).catch(() => {});
+};
+engines.chromium.beginLoad = puppeteerBegin;
+engines.firefox.beginLoad = puppeteerBegin;
+engines.webkit.beginLoad = (page, url) => page.goto(url, { wait: false });
+
 const name = process.env.COINS_BROWSER ?? 'chromium';
 if (!(name in engines)) {
   throw new Error(`COINS_BROWSER=${name}: not one of ${Object.keys(engines).join(', ')}`);

@@ -1,14 +1,11 @@
 // The end of a game, as the player meets it: a note in the player's words,
-// keys that take no more taps, and Play again for a new game at once; and a
-// page whose game cannot load, or that runs no scripts, says so in words.
+// keys that take no more taps, and Play again for a new game at once.
+// (A page that cannot load, or runs no scripts: failed_load.test.js.)
 
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readFileSync, rmSync, unlinkSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { endNote, t } from './expected_text.js';
-import { asScreen, distDir, leftOut, openGame, phones, serveDist, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
+import { asScreen, openGame, phones, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
 
 const served = servedPage();
 
@@ -55,50 +52,5 @@ test('Play again after Ctrl-C, at the menu and in the middle of a game', async (
     await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
     assert.equal(await written(page), t.defaultMenu);
   }
-  await page.close();
-});
-
-let broken;
-before(() => {
-  broken = mkdtempSync(path.join(tmpdir(), 'coins-broken-'));
-});
-after(() => rmSync(broken, { recursive: true, force: true }));
-
-// A copy of the page whose game module is missing, or cut short.
-for (const [what, breakIt] of [
-  ['missing', (wasm) => unlinkSync(wasm)],
-  ['damaged', (wasm) => writeFileSync(wasm, readFileSync(wasm).subarray(0, 1000))],
-]) {
-  test(`a game module that is ${what} is told in words, in an alert, with a non-zero status`, async () => {
-    const dir = path.join(broken, what);
-    cpSync(distDir, dir, { recursive: true });
-    breakIt(path.join(dir, 'coins.wasm'));
-    const server = await serveDist(dir);
-    const page = await served.browser.newPage();
-    await page.goto(server.url);
-    await page.waitForFunction(() => typeof coins === 'object' && coins.exitStatus !== null, { timeout: 10000 });
-    const told = await page.evaluate(() => {
-      const alert = document.querySelector('[role="alert"]');
-      return { status: coins.exitStatus, text: alert.textContent, shown: alert.getClientRects().length > 0 };
-    });
-    assert.ok((await controls(page)).keysEnabled.every((enabled) => !enabled), 'keys to tap left live');
-    assert.notEqual(told.status, 0);
-    assert.equal(typeof told.status, 'number');
-    assert.match(told.text, /could not be loaded/);
-    assert.equal(told.shown, true);
-    await page.close();
-    server.close();
-  });
-}
-
-test('with scripts off, the page says that it needs JavaScript', { skip: leftOut('scriptsOff') }, async () => {
-  const page = await served.browser.newPage();
-  await page.setJavaScriptEnabled(false);
-  await page.goto(served.server.url);
-  const shown = await page.$$eval('.problem', (problems) =>
-    problems.filter((problem) => problem.getClientRects().length > 0).map((problem) => problem.textContent),
-  );
-  assert.equal(shown.length, 1);
-  assert.match(shown[0], /needs JavaScript/);
   await page.close();
 });

@@ -1,17 +1,33 @@
-// The page as an app: after one visit it loads and plays with the network
-// gone, the browser finds nothing that keeps it from being installed, and a new
-// build reaches the player at the next load, its old copy deleted.
+// The page as an app on a network and a host that fail: after one visit it
+// loads and plays from its copy with the network gone, or with any of its
+// files failing or never answering; the browser finds nothing that keeps it
+// from being installed; a new build reaches the player at the next load,
+// whole, even from a server that dates it as the old one, and the old copy
+// goes; a page open while a new build is deployed plays it out; and a host
+// that moves index.html to / is followed.
 
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { distDir, launchBrowser, leftOut, playSession, serveDist, userTakesAllThree } from './page_session.js';
+import { t } from './expected_text.js';
+import {
+  distDir,
+  launchBrowser,
+  leftOut,
+  playSession,
+  pythonServer,
+  serveDist,
+  typeKeys,
+  userTakesAllThree,
+  written,
+} from './page_session.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const kMenuWithin = 8000; // ms from the request to the first menu, the page from its copy
 let browser;
 let copy;
 
@@ -32,8 +48,19 @@ function copyOfThePage(name) {
   return dir;
 }
 
-function cacheNameIn(dir) {
-  return readFileSync(path.join(dir, 'worker.js'), 'utf8').match(/const cacheName = '([^']+)'/)[1];
+const buildIn = (dir) => JSON.parse(readFileSync(path.join(dir, 'build.json'), 'utf8')).build;
+
+// A new build of the page in the folder: the files changed, then named anew
+// as web/build names a build.
+function rebuild(dir, change) {
+  change(dir);
+  const stamp = spawnSync('node', [path.join(web, 'tools', 'stamp.js'), dir], { encoding: 'utf8' });
+  assert.equal(stamp.status, 0, stamp.stderr);
+}
+
+function retitle(dir, title) {
+  const index = path.join(dir, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace(/<title>[^<]*<\/title>/, `<title>${title}</title>`));
 }
 
 // A first visit, until the worker has the page's copy and runs the page.
@@ -42,6 +69,15 @@ async function visit(url) {
   await page.goto(url);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
   return page;
+}
+
+// Loads the page and waits for its first menu; the time from the request
+// until the menu was on screen and the game waited.
+async function loadToTheMenu(page, load) {
+  await load();
+  await page.waitForFunction(() => typeof coins === 'object' && coins.waiting, { timeout: kMenuWithin + 5000 });
+  assert.equal(await written(page), t.defaultMenu);
+  return page.evaluate(() => performance.getEntriesByName('coins: ready for input')[0].startTime);
 }
 
 test('after one visit the page loads and plays a game with the network gone', async () => {
@@ -53,6 +89,27 @@ test('after one visit the page loads and plays a game with the network gone', as
     server.close();
   }
   await playSession(browser, server.url, userTakesAllThree);
+});
+
+// Each file, and all at once; index.html asked for as the folder.
+const kFiles = ['index.html', 'build.json', 'page.js', 'coins.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js', 'addon-fit.js', 'page.css', 'worker.js', '*'];
+
+test('after one visit, with any of its files failing or never answering, the page comes to its menu within 8 s', async () => {
+  const server = await serveDist(copyOfThePage('failing'));
+  const page = await visit(server.url);
+  try {
+    for (const way of ['error', 'missing', 'hang', 'cut', 'wrong']) {
+      for (const file of kFiles) {
+        server.fail(file, way);
+        const took = await loadToTheMenu(page, () => page.reload());
+        assert.ok(took <= kMenuWithin, `${file} ${way}: the menu after ${Math.round(took)} ms`);
+        server.heal();
+      }
+    }
+  } finally {
+    await page.close();
+    server.close();
+  }
 });
 
 test('nothing keeps the page from being installed', { skip: leftOut('installability') }, async () => {
@@ -68,29 +125,105 @@ test('nothing keeps the page from being installed', { skip: leftOut('installabil
   }
 });
 
-test('a rebuild with a changed file is served at the next load, and the old copy is deleted', async () => {
+// Every file with the one date, as a release dates them all.
+function dateAll(dir) {
+  const date = new Date('2026-12-25T00:00:00Z');
+  for (const name of readdirSync(dir)) {
+    utimesSync(path.join(dir, name), date, date);
+  }
+}
+
+test('a new build with the old one\'s dates, from python3 -m http.server, shows at the next load, whole, and plays offline after; the old copy goes', async () => {
   const dir = copyOfThePage('update');
+  dateAll(dir);
+  const server = await pythonServer(dir);
+  let page;
+  try {
+    page = await visit(server.url);
+    const first = buildIn(dir);
+    await page.waitForFunction((name) => caches.has(`coins-build-${name}`), {}, first);
+    assert.equal(await page.title(), 'coins');
+
+    rebuild(dir, () => {
+      retitle(dir, 'coins, rebuilt');
+      writeFileSync(path.join(dir, 'page.css'), `${readFileSync(path.join(dir, 'page.css'), 'utf8')}\nh1 { letter-spacing: 1px; }\n`);
+    });
+    dateAll(dir);
+    const second = buildIn(dir);
+    assert.notEqual(second, first, 'the build was not named anew');
+
+    await loadToTheMenu(page, () => page.reload());
+    assert.equal(await page.title(), 'coins, rebuilt');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.build), second);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('h1')).letterSpacing), '1px', 'the old page.css');
+    await page.waitForFunction(
+      (name) => caches.keys().then((names) => names.filter((cache) => cache.startsWith('coins-build-')).join() === `coins-build-${name}`),
+      { timeout: 20000 },
+      second,
+    );
+    await page.close();
+  } finally {
+    server.close();
+  }
+  page = await browser.newPage();
+  await loadToTheMenu(page, () => page.goto(server.url));
+  assert.equal(await page.title(), 'coins, rebuilt');
+  await page.close();
+  await playSession(browser, server.url, userTakesAllThree);
+});
+
+test('a new build taken only in part is not served: the page stays whole on the build it had', async () => {
+  const dir = copyOfThePage('part');
   const server = await serveDist(dir);
   try {
     const page = await visit(server.url);
-    const first = cacheNameIn(dir);
-    await page.waitForFunction((name) => caches.has(name), {}, first);
-    assert.equal(await page.title(), 'coins');
+    const first = buildIn(dir);
+    rebuild(dir, () => {
+      retitle(dir, 'coins, rebuilt');
+      writeFileSync(path.join(dir, 'coins.wasm'), Buffer.from('not the game'));
+    });
+    for (const way of ['cut', 'error', 'wrong']) {
+      server.fail('index.html', way);
+      await loadToTheMenu(page, () => page.reload());
+      assert.equal(await page.title(), 'coins');
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.build), first);
+    }
+    server.heal();
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
 
-    const index = path.join(dir, 'index.html');
-    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>coins</title>', '<title>coins, rebuilt</title>'));
-    const stamp = spawnSync('node', [path.join(web, 'tools', 'stamp.js'), dir], { encoding: 'utf8' });
-    assert.equal(stamp.status, 0, stamp.stderr);
-    const second = cacheNameIn(dir);
-    assert.notEqual(second, first, 'the cache name did not change with a file');
+test('a page open while a new build is deployed plays Play again with the build it runs, asking the server for nothing', async () => {
+  const dir = copyOfThePage('deploy');
+  const server = await serveDist(dir);
+  try {
+    const page = await visit(server.url);
+    await loadToTheMenu(page, async () => {});
+    await typeKeys(page, 'q\n');
+    rebuild(dir, () => writeFileSync(path.join(dir, 'coins.wasm'), Buffer.from('a game of another build')));
+    const asked = server.requests.length;
+    await page.click('#play-again');
+    await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
+    await typeKeys(page, 'n\n');
+    assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
+    assert.deepEqual(server.requests.slice(asked), []);
+    await page.close();
+  } finally {
+    server.close();
+  }
+});
 
-    await page.reload();
-    assert.equal(await page.title(), 'coins, rebuilt');
-    await page.waitForFunction(
-      (name) => caches.keys().then((names) => names.length === 1 && names[0] === name),
-      { timeout: 10000 },
-      second,
-    );
+test('a host that moves /index.html to / is followed, on a first visit and after', async () => {
+  const server = await serveDist(copyOfThePage('moved'), { redirects: { '/index.html': '/' } });
+  try {
+    const page = await browser.newPage();
+    await loadToTheMenu(page, () => page.goto(new URL('index.html', server.url).href));
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    for (const address of ['index.html', './']) {
+      await loadToTheMenu(page, () => page.goto(new URL(address, server.url).href));
+    }
     await page.close();
   } finally {
     server.close();

@@ -2,7 +2,7 @@
 // key, as a player types them, and reads back what the game wrote and what
 // the terminal shows.
 
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
@@ -12,6 +12,7 @@ import assert from 'node:assert/strict';
 import { after, before } from 'node:test';
 import { defaultSetting, endNote, t, text } from './expected_text.js';
 import { engine } from './engines.js';
+import { freePort } from './webkit.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 export const distDir = path.join(web, 'dist');
@@ -33,13 +34,46 @@ export const contentTypes = {
 // local port; with gzip, it compresses what the browser accepts so, as a
 // host does (images are compressed already). Its close() also cuts every
 // connection, as when the network goes.
-export async function serveDist(dir = distDir, { gzip = false } = {}) {
+//
+// It can fail as a network and a host do: fail(name, way) makes the file
+// (a name as in the folder; "*" for every file) answer in one of the ways
+// below until heal(); redirects maps a path to the one it is moved to.
+// requests lists the paths asked for, in order.
+export const failures = {
+  missing: (response) => response.writeHead(404).end(),
+  error: (response) => response.writeHead(500).end(),
+  // the whole length announced, half of it sent, and the connection cut
+  cut: (response, body, headers) => {
+    response.writeHead(200, { ...headers, 'Content-Length': body.length });
+    response.write(body.subarray(0, body.length >> 1), () => response.destroy());
+  },
+  // a host's page of its own in place of the file
+  wrong: (response, body, headers) =>
+    response.writeHead(200, headers).end('<!doctype html><title>Not here</title><p>This page is not here.</p>'),
+  // no answer at all
+  hang: () => {},
+};
+
+export async function serveDist(dir = distDir, { gzip = false, redirects = {} } = {}) {
+  const failing = new Map();
+  const requests = [];
   const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname.replace(/\/$/, '/index.html');
+    const asked = new URL(request.url, 'http://localhost').pathname;
+    requests.push(asked);
+    if (redirects[asked]) {
+      response.writeHead(301, { Location: redirects[asked] }).end();
+      return;
+    }
+    const name = asked.replace(/\/$/, '/index.html');
     const file = path.join(dir, path.normalize(name));
     try {
       const body = await readFile(file);
       const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' };
+      const way = failing.get(path.basename(file)) ?? failing.get('*');
+      if (way) {
+        failures[way](response, body, headers);
+        return;
+      }
       const compress = gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !file.endsWith('.png');
       if (compress) {
         headers['Content-Encoding'] = 'gzip';
@@ -56,7 +90,32 @@ export async function serveDist(dir = distDir, { gzip = false } = {}) {
     server.close();
     server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close,
+    requests,
+    fail: (name, way) => failing.set(name, way),
+    heal: () => failing.clear(),
+  };
+}
+
+// The folder served by python3 -m http.server, as README says to serve it:
+// it answers a request that names a file's date with 304 when the file is no
+// newer.
+export async function pythonServer(dir) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)], {
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let tries = 0; ; tries++) {
+    if (await fetch(url).then((response) => response.ok, () => false)) {
+      break;
+    }
+    assert.ok(tries < 100, 'python3 -m http.server did not answer');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return { url, close: () => server.kill() };
 }
 
 // For a test file: web/dist/ served and a browser started before its tests,

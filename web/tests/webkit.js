@@ -16,7 +16,8 @@ const kElement = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes for the keys the tests press.
 const kKeyCodes = { Enter: '\uE007', Backspace: '\uE003', Control: '\uE009', KeyC: 'c', KeyD: 'd', KeyU: 'u' };
 
-function freePort() {
+// A port of this machine's that nothing listens on.
+export function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();
     server.on('error', reject);
@@ -122,6 +123,9 @@ function findElement(send, selector) {
   });
 }
 
+// WebDriver's own time limit for a load.
+const kPageLoadTimeout = 300000; // ms
+
 function webKitPage(send, close) {
   let touch = false;
   const keyActions = (actions) => send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
@@ -168,7 +172,14 @@ function webKitPage(send, close) {
       touch = hasTouch;
       await send('POST', '/window/rect', { width, height });
     },
-    async goto(url) {
+    // With wait false, returns once the navigation has begun, not at its load.
+    async goto(url, { wait = true } = {}) {
+      if (!wait) {
+        await send('POST', '/timeouts', { pageLoad: 0 });
+        await send('POST', '/url', { url }).catch(() => {});
+        await send('POST', '/timeouts', { pageLoad: kPageLoadTimeout });
+        return null;
+      }
       await send('POST', '/url', { url });
       await navigated();
       // The status as the server answers it, or null with no server.

@@ -1,7 +1,10 @@
 #!/usr/bin/env node
-// Writes the offline worker into a built page folder: web/worker.js with
-// the list of the folder's files and a cache name made from their contents,
-// so that each build that changes a file is a new cache.
+// Names a built page folder's build by its contents. The name, made from
+// every file of the folder, goes into index.html (data-build, which the page
+// gives the worker it registers) and, with the SHA-256 of each file the
+// offline copy keeps, into build.json, which the worker reads to know the
+// build a server now has and to check each file it takes of it. Stamping a
+// folder again after a change names the new build.
 //
 //   node tools/stamp.js DIST
 
@@ -12,21 +15,35 @@ import { fileURLToPath } from 'node:url';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const dist = path.resolve(process.argv[2] ?? path.join(web, 'dist'));
+const index = 'index.html';
+const manifest = 'build.json';
+// The browser keeps the worker itself: it is not a file of the copy, but a
+// change to it is a new build.
 const worker = 'worker.js';
+const unnamed = 'data-build=""';
+const nameIn = /data-build="[^"]*"/;
 
-const files = readdirSync(dist)
-  .filter((name) => name !== worker)
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const read = (name) => readFileSync(path.join(dist, name));
+
+const names = readdirSync(dist)
+  .filter((name) => name !== manifest)
   .sort();
+const page = read(index).toString('utf8');
+if (!nameIn.test(page)) {
+  throw new Error(`${index}: no ${unnamed} to write the build's name in`);
+}
+const unnamedPage = page.replace(nameIn, unnamed);
 const hash = createHash('sha256');
-for (const name of files) {
-  hash.update(`${name}\0`).update(readFileSync(path.join(dist, name))).update('\0');
+for (const name of names) {
+  hash.update(`${name}\0`).update(name === index ? unnamedPage : read(name)).update('\0');
 }
-const cacheName = `coins-${hash.digest('hex').slice(0, 16)}`;
-const source = readFileSync(path.join(web, worker), 'utf8')
-  .replace("const cacheName = 'coins-unbuilt';", `const cacheName = '${cacheName}';`)
-  .replace('const files = [];', `const files = ${JSON.stringify(['./', ...files])};`);
-if (!source.includes(cacheName) || source.includes('const files = [];')) {
-  throw new Error(`${worker}: the cache name or the file list was not written in`);
+const build = hash.digest('hex').slice(0, 16);
+writeFileSync(path.join(dist, index), unnamedPage.replace(unnamed, `data-build="${build}"`));
+
+const files = {};
+for (const name of names.filter((name) => name !== worker)) {
+  files[name] = sha256(read(name));
 }
-writeFileSync(path.join(dist, worker), source);
-console.log(`${path.join(dist, worker)}: ${cacheName}, ${files.length} files`);
+writeFileSync(path.join(dist, manifest), `${JSON.stringify({ build, files }, null, 1)}\n`);
+console.log(`${path.join(dist, manifest)}: build ${build}, ${Object.keys(files).length} files`);
