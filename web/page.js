@@ -22,7 +22,9 @@ const kReadyMark = 'coins: ready for input';
 
 // What tests and tools outside the page watch, as window.coins. A new game
 // (Play again) sets every field back as a fresh page has it.
-// - stdout: every byte the game has written to standard output, in order.
+// - stdout: the bytes the game has written to standard output, in order:
+//   all of them, or in a long session the last kStdoutKept at least.
+// - stdoutDropped: how many bytes before those are no longer kept.
 // - commits: how many times the terminal has handed the game a line (Enter,
 //   or Ctrl-D, which hands over what is typed, or the end of input).
 // - waitedAfter: the value of commits when the game last found no line left
@@ -38,8 +40,11 @@ const kReadyMark = 'coins: ready for input';
 const coins = { screenText };
 window.coins = coins;
 // stdout is made from the pieces written when it is read: a push per byte
-// as the game writes would cost a large output much of its time.
+// as the game writes would cost a large output much of its time. What is
+// kept is bounded, as a page may stay open for thousands of games.
+const kStdoutKept = 4 << 20; // bytes
 let stdoutPieces = [];
+let stdoutPiecesLength = 0;
 let stdoutRead = [];
 Object.defineProperty(coins, 'stdout', {
   enumerable: true,
@@ -47,13 +52,27 @@ Object.defineProperty(coins, 'stdout', {
     if (stdoutPieces.length > 0) {
       const more = joined(stdoutPieces);
       stdoutPieces = [];
+      stdoutPiecesLength = 0;
       for (let i = 0; i < more.length; i++) {
         stdoutRead.push(more[i]);
+      }
+      const over = stdoutRead.length - kStdoutKept;
+      if (over > 0) {
+        stdoutRead.splice(0, over);
+        coins.stdoutDropped += over;
       }
     }
     return stdoutRead;
   },
 });
+
+function recordStdout(bytes) {
+  stdoutPieces.push(bytes);
+  stdoutPiecesLength += bytes.length;
+  if (stdoutPiecesLength > 2 * kStdoutKept) {
+    void coins.stdout;
+  }
+}
 
 const { openpty, createCoins, gameCode } = await loadTheParts();
 
@@ -104,6 +123,10 @@ playAgain.addEventListener('click', () => {
 });
 terminal.focus();
 
+// Ctrl-S stops the output as it stops the echo, and Ctrl-Q lets both go on,
+// the echo first: the pty hands it on once the flow is on again.
+master.ldisc.onFlowActivated(() => queueMicrotask(sendOutput));
+
 master.onWrite(() => {
   echoUndrawn += 1;
   terminal.write('', () => {
@@ -148,7 +171,7 @@ function joined(pieces) {
 }
 
 function sendOutput() {
-  if (unsent.length === 0 || echoUndrawn > 0) {
+  if (unsent.length === 0 || echoUndrawn > 0 || !master.ldisc.flow) {
     return;
   }
   const output = joined(unsent);
@@ -201,8 +224,9 @@ async function startGame() {
   const session = { lines: [], resumeRead: null, over: false, unspoken: [] };
   game = session;
   stdoutPieces = [];
+  stdoutPiecesLength = 0;
   stdoutRead = [];
-  Object.assign(coins, { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0 });
+  Object.assign(coins, { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0, stdoutDropped: 0 });
   unsent.length = 0;
   terminal.reset();
   unheard.length = 0;
@@ -263,7 +287,7 @@ function gameConsole(session) {
       }
       // bytes is the game's own copy (coins_io.js), kept as it is.
       if (fd === kStandardOutput) {
-        stdoutPieces.push(bytes);
+        recordStdout(bytes);
         session.unspoken.push(bytes);
       }
       show(bytes);
@@ -401,9 +425,32 @@ function passOnSoftKeyboardText() {
   input.addEventListener('keydown', () => {
     keyPressed = false;
   });
-  input.addEventListener('keypress', () => {
-    keyPressed = true;
-  });
+  // A character past U+FFFF, typed, comes in Firefox as two key presses,
+  // one for each half of its UTF-16 pair, which xterm.js would pass on as
+  // two broken characters: they go on as the one they make. (Caught on the
+  // way to the input, before xterm.js sees them.)
+  let firstHalf = null;
+  terminal.element.addEventListener(
+    'keypress',
+    (event) => {
+      keyPressed = true;
+      const half = String.fromCharCode(event.charCode);
+      const first = /[\uD800-\uDBFF]/.test(half);
+      if (!first && !(firstHalf && /[\uDC00-\uDFFF]/.test(half))) {
+        firstHalf = null;
+        return;
+      }
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (first) {
+        firstHalf = half;
+      } else {
+        terminal.input(firstHalf + half);
+        firstHalf = null;
+      }
+    },
+    true,
+  );
   input.addEventListener('input', (event) => {
     const typedByKey = keyPressed;
     keyPressed = false;

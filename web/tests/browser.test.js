@@ -15,6 +15,7 @@ import {
   losingGameOfFive,
   openGame,
   playSession,
+  press,
   randDraws,
   servedPage,
   state,
@@ -143,6 +144,33 @@ test('Ctrl-C ends the game as on a terminal, and typing after the end changes no
   );
 });
 
+// Ctrl-S holds what the terminal shows, the echo and the game's answer
+// alike; Ctrl-Q shows them in the order they came.
+test('Ctrl-S holds the echo and the output, and Ctrl-Q shows them in order', async () => {
+  const page = await openGame(served.browser, served.server.url);
+  for (const key of '\x13n\n') {
+    await press(page, key);
+  }
+  await page.waitForFunction((shown) => coins.stdout.length > shown, { timeout: 10000 }, t.defaultMenu.length);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  assert.equal((await state(page)).screen, asScreen(t.defaultMenu), 'shown while stopped');
+  await typeKeys(page, '\x11');
+  await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
+  assert.equal((await state(page)).screen, asScreen(`${t.defaultMenu}n\n${t.coinPrompt}`));
+  await page.close();
+});
+
+// A character past U+FFFF, typed as a key, reaches the game as its UTF-8,
+// and the terminal echoes it as it is.
+test('an emoji typed at the coin prompt reaches the game whole, and is refused', async () => {
+  const page = await openGame(served.browser, served.server.url);
+  await typeKeys(page, 'n\n\u{1F600}\n');
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + t.coinRefusal + t.coinPrompt);
+  const screen = (await state(page)).screen.split('\n');
+  assert.ok(screen.includes(`${t.coinPrompt.split('\n').at(-1)}\u{1F600}`), 'the echo is not the emoji');
+  await page.close();
+});
+
 test('after q, typing changes nothing', async () => {
   await play([{ shown: t.defaultMenu, keys: 'q\n' }], { afterEnd: 'n\n5\n' });
 });
@@ -165,6 +193,18 @@ test('the page loads only files that web/dist holds, the game compiled to WebAss
   assert.ok(loaded.some(([file]) => file.endsWith('.wasm')), 'no WebAssembly module was loaded');
 });
 
+// Pastes the text where the page has the keyboard, as the system does.
+function pasteText(page, text) {
+  return page.evaluate((text) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    // Not every engine takes clipboardData from the event's options.
+    const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(paste, 'clipboardData', { value: data });
+    document.activeElement.dispatchEvent(paste);
+  }, text);
+}
+
 // A line pasted whole, as the console game takes a line of any length: far
 // longer than the call stack holds as arguments.
 test('a pasted line of 200,000 characters is answered, at the coin prompt and at the menu', async () => {
@@ -174,15 +214,7 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
     page.on('console', (message) => message.type() === 'error' && errors.push(message.text()));
     page.on('pageerror', (error) => errors.push(error.message));
   }
-  const paste = (text) =>
-    page.evaluate((text) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', text);
-      // Not every engine takes clipboardData from the event's options.
-      const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-      Object.defineProperty(paste, 'clipboardData', { value: data });
-      document.activeElement.dispatchEvent(paste);
-    }, text);
+  const paste = (text) => pasteText(page, text);
   await typeKeys(page, 'n\n');
   await paste('0'.repeat(199999) + '5');
   await typeKeys(page, '\n');
@@ -203,6 +235,20 @@ test('a pasted line of 200,000 characters is answered, at the coin prompt and at
 });
 
 // The policy allows what the page needs and no more.
+// A page open for thousands of games keeps only the newest part of what the
+// game wrote for its watchers, and says how much it let go.
+test('a long session keeps a bounded record of the output, its newest bytes', async () => {
+  const page = await openGame(served.browser, served.server.url);
+  await pasteText(page, 'x'.repeat(3000));
+  await typeKeys(page, '\n');
+  // Each key that is no command shows the menu twice.
+  const all = t.defaultMenu.repeat(1 + 2 * 3000);
+  const dropped = await page.evaluate(() => (void coins.stdout, coins.stdoutDropped));
+  assert.ok(dropped > 0 && dropped < all.length, `${dropped} of ${all.length} bytes let go`);
+  assert.equal(await written(page), all.slice(dropped));
+  await page.close();
+});
+
 test('the page keeps its content security policy through a whole game', { skip: leftOut('scriptBeforeLoad') }, async () => {
   const page = await served.browser.newPage();
   await page.evaluateOnNewDocument(() => {

@@ -175,7 +175,7 @@ export function randDraws(count) {
 }
 
 const kKeys = { '\n': 'Enter', '\b': 'Backspace' };
-const kControlKeys = { '\x03': 'KeyC', '\x04': 'KeyD', '\x15': 'KeyU' };
+const kControlKeys = { '\x03': 'KeyC', '\x04': 'KeyD', '\x11': 'KeyQ', '\x13': 'KeyS', '\x15': 'KeyU' };
 
 // Until the game waits for a line it has not had, or has ended.
 export async function settle(page) {
@@ -185,7 +185,8 @@ export async function settle(page) {
   );
 }
 
-async function press(page, key) {
+// A key as typeKeys types it, with no wait after it.
+export async function press(page, key) {
   if (kControlKeys[key]) {
     await page.keyboard.down('Control');
     await page.keyboard.press(kControlKeys[key]);
@@ -224,9 +225,10 @@ export function written(page) {
 }
 
 // Types the keys one at a time: "\n" is Enter, "\b" Backspace, and "\x03",
-// "\x04" and "\x15" are Ctrl-C, Ctrl-D and Ctrl-U. After each key that hands
-// a line over (Enter, Ctrl-D) or interrupts (Ctrl-C), waits until the game
-// has taken it and waits again, or has ended.
+// "\x04", "\x11", "\x13" and "\x15" are Ctrl-C, Ctrl-D, Ctrl-Q, Ctrl-S and
+// Ctrl-U. After each key that hands a line over (Enter, Ctrl-D) or
+// interrupts (Ctrl-C), waits until the game has taken it and waits again,
+// or has ended.
 export async function typeKeys(page, keys) {
   for (const key of keys) {
     await press(page, key);

@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 const view = path.join(path.dirname(fileURLToPath(import.meta.url)), 'webkit_view.py');
 const kElement = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes for the keys the tests press.
-const kKeyCodes = { Enter: '\uE007', Backspace: '\uE003', Control: '\uE009', KeyC: 'c', KeyD: 'd', KeyU: 'u' };
+const kKeyCodes = { Enter: '\uE007', Backspace: '\uE003', Control: '\uE009', KeyC: 'c', KeyD: 'd', KeyQ: 'q', KeyS: 's', KeyU: 'u' };
 
 // A port of this machine's that nothing listens on.
 export function freePort() {
