@@ -83,10 +83,11 @@ const engines = {
     // Its accessible names have runs of spaces as one.
     async inAccessibilityTree(page, name, role) {
       const quoted = JSON.stringify(name.trim().replace(/\s+/g, ' '));
-      return (await page.$(`::-p-aria([name=${quoted}]${role ? `[role="${role}"]` : ''})`)) !== null;
+      return (await page.$(`::-p-aria(${name.trim() ? `[name=${quoted}]` : ''}${role ? `[role="${role}"]` : ''})`)) !== null;
     },
     leftOut: {
       installability: 'WebDriver BiDi has no command that asks whether a page can be installed',
+      accessibilityTreeWhileLoading: "WebDriver BiDi's accessibility locator answers only once a page has loaded",
       imeComposition: 'WebDriver BiDi has no command that composes text as an input method does',
       scriptsOff: 'WebDriver BiDi cannot turn scripts off for one page',
       finePointer: 'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',

@@ -64,8 +64,10 @@ for (const [what, way] of ways) {
         assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
         assert.match(seen.alerts[0], /Check your connection, then reload the page\.$/);
         assert.equal(seen.keysLive, 0, 'keys to tap left live');
-        if (!leftOut('accessibilityTree')) {
-          assert.ok(await engine.inAccessibilityTree(page, seen.alerts[0]), 'not in the accessibility tree');
+        // An alert's name is not its text: the alert is found by its role.
+        const loaded = await page.evaluate(() => document.readyState === 'complete');
+        if (!leftOut('accessibilityTree') && (loaded || !leftOut('accessibilityTreeWhileLoading'))) {
+          assert.ok(await engine.inAccessibilityTree(page, '', 'alert'), 'no alert in the accessibility tree');
         }
       } finally {
         server.close();
