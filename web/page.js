@@ -10,6 +10,9 @@
 // should be): whichever does, the player is told, and the keys to tap stay
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
+// The build's name, as index.html put it into this script's address: the
+// files this script asks for are asked for under it too (tools/stamp.js).
+const kBuild = new URL(import.meta.url).search;
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 
 const kStandardOutput = 1;
@@ -261,7 +264,11 @@ async function loadTheParts() {
     if (typeof Terminal !== 'function' || typeof FitAddon !== 'object') {
       throw new Error('xterm.js or addon-fit.js did not run');
     }
-    const [pty, glue, gameCode] = await Promise.all([import('./xterm-pty.js'), import('./coins.js'), compileTheGame()]);
+    const [pty, glue, gameCode] = await Promise.all([
+      import(`./xterm-pty.js${kBuild}`),
+      import(`./coins.js${kBuild}`),
+      compileTheGame(),
+    ]);
     return { openpty: pty.openpty, createCoins: glue.default, gameCode };
   } catch (error) {
     tellNotLoaded(error);
@@ -270,7 +277,7 @@ async function loadTheParts() {
 }
 
 async function compileTheGame() {
-  const response = await fetch('coins.wasm');
+  const response = await fetch(`coins.wasm${kBuild}`);
   if (!response.ok) {
     throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
   }

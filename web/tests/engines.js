@@ -128,6 +128,7 @@ const engines = {
       scriptsOff: 'WebDriver cannot turn scripts off for one page',
       pageEvents: "WebDriver reports neither the page's requests nor its errors",
       scriptBeforeLoad: 'WebDriver runs no script before the page\'s own',
+      scriptWhileLoading: 'WebKitWebDriver runs no script in a page until its load has ended, and a file that never comes keeps it from ending',
     },
     launch: launchWebKit,
   },

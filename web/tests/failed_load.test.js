@@ -39,7 +39,8 @@ const ways = [
 
 for (const [what, way] of ways) {
   for (const file of kScripts) {
-    test(`a first visit with ${file} ${what}: told in an alert within 10 s, no keys to tap live`, async () => {
+    const skip = way === 'hang' && leftOut('scriptWhileLoading');
+    test(`a first visit with ${file} ${what}: told in an alert within 10 s, no keys to tap live`, { skip }, async () => {
       const server = await serveDist();
       server.fail(file, way);
       const page = await browser.newPage();

@@ -1,10 +1,12 @@
 #!/usr/bin/env node
 // Names a built page folder's build by its contents. The name, made from
-// every file of the folder, goes into index.html (data-build, which the page
-// gives the worker it registers) and, with the SHA-256 of each file the
-// offline copy keeps, into build.json, which the worker reads to know the
-// build a server now has and to check each file it takes of it. Stamping a
-// folder again after a change names the new build.
+// every file of the folder, goes into index.html: as data-build, which the
+// page gives the worker it registers, and into the address of each file it
+// names (page.css?build=NAME), so that no browser's cache can hand a page
+// one build's file for another's. With the SHA-256 of each file the offline
+// copy keeps, it also goes into build.json, which the worker reads to know
+// the build a server now has and to check each file it takes of it.
+// Stamping a folder again after a change names the new build.
 //
 //   node tools/stamp.js DIST
 
@@ -22,6 +24,7 @@ const manifest = 'build.json';
 const worker = 'worker.js';
 const unnamed = 'data-build=""';
 const nameIn = /data-build="[^"]*"/;
+const addresses = /((?:href|src)="[^"?#/]+\.(?:css|js|wasm))(?:\?build=[0-9a-f]*)?"/g;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 const read = (name) => readFileSync(path.join(dist, name));
@@ -33,13 +36,14 @@ const page = read(index).toString('utf8');
 if (!nameIn.test(page)) {
   throw new Error(`${index}: no ${unnamed} to write the build's name in`);
 }
-const unnamedPage = page.replace(nameIn, unnamed);
+const unnamedPage = page.replace(nameIn, unnamed).replace(addresses, '$1"');
 const hash = createHash('sha256');
 for (const name of names) {
   hash.update(`${name}\0`).update(name === index ? unnamedPage : read(name)).update('\0');
 }
 const build = hash.digest('hex').slice(0, 16);
-writeFileSync(path.join(dist, index), unnamedPage.replace(unnamed, `data-build="${build}"`));
+const namedPage = unnamedPage.replace(unnamed, `data-build="${build}"`).replace(addresses, `$1?build=${build}"`);
+writeFileSync(path.join(dist, index), namedPage);
 
 const files = {};
 for (const name of names.filter((name) => name !== worker)) {
