@@ -40,7 +40,7 @@ const kReadyMark = 'coins: ready for input';
 // A watcher that has handed over a line knows the game has taken all it was
 // given, and shows all it had to say, once waiting is true and waitedAfter
 // equals commits; or else once exitStatus is set.
-const coins = { screenText };
+const coins = { screenText, exitStatus: null, waiting: false, commits: 0, waitedAfter: 0, stdoutDropped: 0 };
 window.coins = coins;
 // stdout is made from the pieces written when it is read: a push per byte
 // as the game writes would cost a large output much of its time. What is

@@ -26,7 +26,11 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(newestBuild().then(prune).then(() => self.clients.claim()));
+  event.waitUntil(
+    newestBuild()
+      .then((newest) => newest && prune(newest))
+      .then(() => self.clients.claim()),
+  );
 });
 
 // A file's name in the build: its path below the worker's folder, the folder
