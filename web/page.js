@@ -10,6 +10,7 @@
 // should be): whichever does, the player is told, and the keys to tap stay
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
+
 // The build's name, as index.html put it into this script's address: the
 // files this script asks for are asked for under it too (tools/stamp.js).
 const kBuild = new URL(import.meta.url).search;
@@ -250,7 +251,7 @@ async function startGame() {
 
 // The game's module takes a fresh instance of the code compiled at load.
 function instanceOfTheGame(imports, receive) {
-  WebAssembly.instantiate(gameCode, imports).then((instance) => receive(instance, gameCode));
+  WebAssembly.instantiate(gameCode, imports).then((instance) => receive(instance, gameCode), tellNotLoaded);
   return {};
 }
 
