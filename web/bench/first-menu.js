@@ -8,22 +8,16 @@
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
-import { spawn } from 'node:child_process';
-import { once } from 'node:events';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { engine, launchBrowser } from '../tests/page_session.js';
+import { engine, launchBrowser, pythonServer } from '../tests/page_session.js';
 
 const loads = Number(process.argv[2] ?? 11);
 const dist = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'dist');
-const port = 8000 + Math.floor(Math.random() * 1000);
-const server = spawn('python3', ['-u', '-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', dist], {
-  stdio: ['ignore', 'pipe', 'ignore'],
-});
-await once(server.stdout, 'data'); // it tells its address once it listens
-const url = `http://127.0.0.1:${port}/`;
+const server = await pythonServer(dist);
+const { url } = server;
 
 const times = [];
 let loaded = [];
@@ -48,7 +42,7 @@ for (let i = 0; i < loads; i++) {
   ], times[times.length - 1]);
   await browser.close();
 }
-server.kill();
+server.close();
 
 const transfer = new Map(
   [...new Set(loaded)].map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]),
