@@ -1,0 +1,113 @@
+// The player's keys on their way to the terminal's line discipline: typed
+// on a keyboard, real or soft, tapped on the page's keys, or typed while a
+// screen reader has the focus on one of the terminal's rows.
+
+// The terminal, the page's keys to tap, and whether a game takes keys now.
+// take(taking) turns the terminal's input and the keys to tap on or off.
+export function playersKeys(terminal, keys, playing) {
+  passOnSoftKeyboardText(terminal);
+  typeTappedKeys(terminal, keys, playing);
+  bringKeysBackToTheGame(terminal);
+  return {
+    take(taking) {
+      terminal.options.disableStdin = !taking;
+      for (const key of keys.querySelectorAll('button')) {
+        key.disabled = !taking;
+      }
+    },
+  };
+}
+
+// In screenReaderMode xterm.js takes typed text from key events only, and
+// ignores text that comes as an input event with no key press before it:
+// the way a soft keyboard, dictation or a paste by the system types. That
+// text is passed on here, as the key it stands for.
+function passOnSoftKeyboardText(terminal) {
+  const input = terminal.textarea;
+  let keyPressed = false;
+  input.addEventListener('keydown', () => {
+    keyPressed = false;
+  });
+  // A character past U+FFFF, typed, comes in Firefox as two key presses,
+  // one for each half of its UTF-16 pair, which xterm.js would pass on as
+  // two broken characters: they go on as the one they make. (Caught on the
+  // way to the input, before xterm.js sees them.)
+  let firstHalf = null;
+  terminal.element.addEventListener(
+    'keypress',
+    (event) => {
+      keyPressed = true;
+      const half = String.fromCharCode(event.charCode);
+      const first = /[\uD800-\uDBFF]/.test(half);
+      if (!first && !(firstHalf && /[\uDC00-\uDFFF]/.test(half))) {
+        firstHalf = null;
+        return;
+      }
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (first) {
+        firstHalf = half;
+      } else {
+        terminal.input(firstHalf + half);
+        firstHalf = null;
+      }
+    },
+    true,
+  );
+  input.addEventListener('input', (event) => {
+    const typedByKey = keyPressed;
+    keyPressed = false;
+    if (!typedByKey && event.inputType === 'insertText' && event.data) {
+      terminal.input(event.data);
+    }
+  });
+}
+
+// A tap on a key goes through the line discipline as the same key typed.
+// The key takes no focus: the keyboard stays where it was, so keys typed
+// after a tap still reach the terminal.
+function typeTappedKeys(terminal, keys, playing) {
+  keys.addEventListener('mousedown', (event) => event.preventDefault());
+  keys.addEventListener('click', (event) => {
+    const key = event.target.closest('button[data-key]');
+    if (key && playing()) {
+      terminal.input(key.dataset.key);
+    }
+  });
+}
+
+// The key a key event stands for, as the terminal would take it typed:
+// undefined for one it takes no part of (a key with Alt or Meta, Ctrl with
+// a letter other than C, D and U, a key that names no character).
+export function keyTyped({ key, ctrlKey, altKey, metaKey }) {
+  if (altKey || metaKey) {
+    return undefined;
+  }
+  if (ctrlKey) {
+    return { c: '\x03', d: '\x04', u: '\x15' }[key.toLowerCase()];
+  }
+  if (key === 'Enter') {
+    return '\r';
+  }
+  if (key === 'Backspace') {
+    return '\x7f';
+  }
+  return [...key].length === 1 ? key : undefined;
+}
+
+// A screen reader that lets the player read the terminal's rows leaves the
+// focus on a row: a key typed there goes to the game, and the focus back to
+// the terminal's input.
+function bringKeysBackToTheGame(terminal) {
+  terminal.element.addEventListener('keydown', (event) => {
+    if (event.target === terminal.textarea) {
+      return;
+    }
+    const data = keyTyped(event);
+    if (data !== undefined) {
+      event.preventDefault();
+      terminal.focus();
+      terminal.input(data);
+    }
+  });
+}

@@ -1,0 +1,223 @@
+// The page is the game's text console: an xterm.js terminal whose line
+// discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
+// terminal in line mode has it. The game reads and writes through
+// coins_io.js, which calls the console of its session (session.js). The
+// terminal is as wide and tall as the page allows (at most 80 columns, the
+// console the game was made for); on a touch screen, keys to tap stand
+// under it. Each game is a fresh instance of the game's module, as on a
+// fresh page. This module loads the parts and wires them together: the
+// output (output.js), the spoken log (speech.js), the player's keys
+// (input.js) and the record that tests watch (record.js).
+//
+// Each part of the page may fail to come (missing, cut short, not what it
+// should be): whichever does, the player is told, and the keys to tap stay
+// off as index.html has them. A part that never comes, or this script
+// itself, is told by index.html alone, after a while.
+
+import { playersKeys } from './input.js';
+import { terminalOutput } from './output.js';
+import { coins, freshRecord, screenText } from './record.js';
+import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
+import { spokenLog } from './speech.js';
+
+// The build's name, as index.html put it into this script's address: the
+// files this script asks for are asked for under it too (tools/stamp.js).
+const kBuild = new URL(import.meta.url).search;
+const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
+const kNotStarted = 1; // the game could not be loaded or started
+const kWidestTerminal = 80;
+const kReadyMark = 'coins: ready for input';
+
+window.coins = coins;
+const { openpty, createCoins, gameCode } = await loadTheParts();
+
+// The game now running.
+let game;
+
+// The terminal's rows are for reading (screenReaderMode keeps them in the
+// accessibility tree); what the game says is spoken from the page's log.
+const terminal = new Terminal({
+  scrollback: 100000,
+  cursorBlink: false,
+  screenReaderMode: true,
+  // Fonts of fixed width whose glyphs fill a cell: a font that joins "fi"
+  // into one glyph would be drawn with letters pulled apart.
+  fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
+  theme: { background: '#1e1e1e' },
+});
+const fit = new FitAddon.FitAddon();
+terminal.loadAddon(fit);
+const { master, slave } = openpty();
+terminal.loadAddon(master);
+const ended = document.getElementById('ended');
+
+terminal.open(document.getElementById('terminal'));
+coins.screenText = () => screenText(terminal.buffer.active);
+const output = terminalOutput(terminal, master);
+const log = spokenLog(document.getElementById('spoken'), terminal);
+const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over);
+followThePage();
+document.getElementById('play-again').addEventListener('click', () => {
+  startGame();
+  terminal.focus();
+});
+terminal.focus();
+
+slave.onReadable(() => {
+  const line = slave.read();
+  if (game && !game.over) {
+    giveLine(game, line);
+  }
+});
+
+// The terminal echoes ^C once the signal is on its way: the note follows it.
+slave.onSignal((signal) => {
+  if (signal === 'SIGINT' && game && !game.over) {
+    const interrupted = game;
+    queueMicrotask(() => end(interrupted, kInterrupted, '\n'));
+  }
+});
+
+// A new game on the page as it was at load: an empty terminal, the keys to
+// tap live, window.coins as a fresh page has it, and the game's module
+// instantiated anew, so that nothing of the last game's run is left.
+async function startGame() {
+  const session = newSession();
+  game = session;
+  freshRecord();
+  output.drop();
+  terminal.reset();
+  log.clear();
+  ended.hidden = true;
+  const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
+  let status;
+  try {
+    const module = await createCoins({ console: gameConsole(session, streams), instantiateWasm: instanceOfTheGame });
+    document.getElementById('not-loaded')?.remove();
+    keys.take(true);
+    status = await module.ccall('main', 'number', [], [], { async: true });
+  } catch (error) {
+    session.over = true;
+    keys.take(false);
+    tellNotLoaded(error);
+    return;
+  }
+  end(session, status);
+}
+
+// The game waits for a line, all it wrote before on screen: what it said is
+// spoken, and the first time, the page marks it for any tool that measures
+// the page (a user timing mark).
+function waits(session) {
+  log.say(unspokenText(session));
+  if (performance.getEntriesByName(kReadyMark).length === 0) {
+    performance.mark(kReadyMark);
+  }
+}
+
+// The game's module takes a fresh instance of the code compiled at load.
+function instanceOfTheGame(imports, receive) {
+  WebAssembly.instantiate(gameCode, imports).then((instance) => receive(instance, gameCode), tellNotLoaded);
+  return {};
+}
+
+// The terminal's scripts (xterm.js and its fit addon, which index.html
+// runs), the pty and the game's glue, and the game's code, compiled once:
+// each game is an instance of it, so that Play again needs nothing from the
+// network and plays the build the page was loaded with, whatever has been
+// deployed since. A part that fails is told, and nothing more runs.
+async function loadTheParts() {
+  try {
+    if (typeof Terminal !== 'function' || typeof FitAddon !== 'object') {
+      throw new Error('xterm.js or addon-fit.js did not run');
+    }
+    const [pty, glue, gameCode] = await Promise.all([
+      import(`./xterm-pty.js${kBuild}`),
+      import(`./coins.js${kBuild}`),
+      compileTheGame(),
+    ]);
+    return { openpty: pty.openpty, createCoins: glue.default, gameCode };
+  } catch (error) {
+    tellNotLoaded(error);
+    return new Promise(() => {});
+  }
+}
+
+async function compileTheGame() {
+  const response = await fetch(`coins.wasm${kBuild}`);
+  if (!response.ok) {
+    throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+// The terminal takes the part of the page it is given: as many rows and
+// columns as fit there, refitted whenever that part changes (a turned
+// phone, a resized window, a soft keyboard that shrinks what is visible).
+// Lines longer than the width wrap.
+function followThePage() {
+  const box = terminal.element.parentElement;
+  const refit = () => {
+    const size = fit.proposeDimensions();
+    if (size && size.cols > 0 && size.rows > 0) {
+      terminal.resize(Math.min(size.cols, kWidestTerminal), size.rows);
+    }
+  };
+  const followViewport = () => {
+    const height = window.visualViewport?.height ?? window.innerHeight;
+    document.documentElement.style.setProperty('--page-height', `${height}px`);
+    refit();
+  };
+  new ResizeObserver(refit).observe(box);
+  window.visualViewport?.addEventListener('resize', followViewport);
+  window.addEventListener('resize', followViewport);
+  followViewport();
+}
+
+// Ends a game: a note in the player's words below its last output, set
+// apart from it, a terminal and keys that take no more, and the way to a
+// new game. The status is told once the note is on screen.
+function end(session, status, before = '') {
+  if (session.over) {
+    return;
+  }
+  session.over = true;
+  coins.waiting = false;
+  session.resumeRead = null;
+  keys.take(false);
+  const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} To play again, choose Play again.\n`);
+  session.unspoken.push(bytes);
+  output.show(bytes);
+  output.whenDrawn(() => {
+    log.say(unspokenText(session));
+    ended.hidden = false;
+    coins.exitStatus = status;
+  });
+}
+
+// The game could not be loaded or started: the player is told so where a
+// screen reader says it at once, in place of index.html's own note.
+function tellNotLoaded(error) {
+  console.error(error);
+  document.getElementById('not-loaded')?.remove();
+  document.getElementById('problem').textContent = kNotLoaded;
+  coins.exitStatus = kNotStarted;
+}
+
+// An offline copy of the page's files (worker.js), where the browser allows
+// one, made once the page has loaded. A browser may run this module only
+// after the load event (WebKit does): then at once.
+// The worker's address names the build (tools/stamp.js), so that the browser
+// takes the worker of each new build, whatever dates a server gives.
+function loaded() {
+  const build = encodeURIComponent(document.documentElement.dataset.build ?? '');
+  navigator.serviceWorker?.register(`worker.js?build=${build}`, { updateViaCache: 'none' }).catch(() => {});
+  log.settle();
+}
+if (document.readyState === 'complete') {
+  loaded();
+} else {
+  window.addEventListener('load', loaded);
+}
+
+startGame();

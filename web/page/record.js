@@ -1,0 +1,88 @@
+// The record of the game in play that tests and tools outside the page
+// watch, as window.coins (page.js puts it there). A new game (Play again)
+// sets every field back as a fresh page has it.
+// - stdout: the bytes the game has written to standard output, in order:
+//   all of them, or in a long session the last kStdoutKept at least.
+// - stdoutDropped: how many bytes before those are no longer kept.
+// - commits: how many times the terminal has handed the game a line (Enter,
+//   or Ctrl-D, which hands over what is typed, or the end of input).
+// - waitedAfter: the value of commits when the game last found no line left
+//   and began to wait for one.
+// - waiting: true from the moment the output before such a wait is on
+//   screen until the next line comes; false once the game has ended.
+// - exitStatus: null while the game runs; its exit status once the page's
+//   closing note is on screen (1 when the game could not be loaded).
+// - screenText(): the terminal's text (see screenText below).
+// A watcher that has handed over a line knows the game has taken all it was
+// given, and shows all it had to say, once waiting is true and waitedAfter
+// equals commits; or else once exitStatus is set.
+
+import { joined } from './bytes.js';
+
+const kFresh = { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0, stdoutDropped: 0 };
+export const coins = { ...kFresh, screenText: () => '' };
+
+// stdout is made from the pieces written when it is read: a push per byte
+// as the game writes would cost a large output much of its time. What is
+// kept is bounded, as a page may stay open for thousands of games.
+export const kStdoutKept = 4 << 20; // bytes
+let pieces = [];
+let piecesLength = 0;
+let read = [];
+Object.defineProperty(coins, 'stdout', {
+  enumerable: true,
+  get() {
+    if (pieces.length > 0) {
+      const more = joined(pieces);
+      pieces = [];
+      piecesLength = 0;
+      for (let i = 0; i < more.length; i++) {
+        read.push(more[i]);
+      }
+      const over = read.length - kStdoutKept;
+      if (over > 0) {
+        read.splice(0, over);
+        coins.stdoutDropped += over;
+      }
+    }
+    return read;
+  },
+});
+
+// Bytes the game wrote to standard output, its own copy, kept as it is.
+export function recordStdout(bytes) {
+  pieces.push(bytes);
+  piecesLength += bytes.length;
+  if (piecesLength > 2 * kStdoutKept) {
+    void coins.stdout;
+  }
+}
+
+export function freshRecord() {
+  pieces = [];
+  piecesLength = 0;
+  read = [];
+  Object.assign(coins, kFresh);
+}
+
+// A terminal buffer's whole text, scrollback included: a line per row, a
+// row that wraps joined to the next, spaces at row ends dropped, and
+// nothing after the last row with text.
+export function screenText(buffer) {
+  const rows = [];
+  for (let i = 0; i < buffer.length; i++) {
+    const row = buffer.getLine(i);
+    const next = buffer.getLine(i + 1);
+    const full = row.translateToString(false);
+    const text = next && next.isWrapped ? full : full.replace(/ +$/, '');
+    if (row.isWrapped && rows.length > 0) {
+      rows[rows.length - 1] += text;
+    } else {
+      rows.push(text);
+    }
+  }
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows.join('\n');
+}

@@ -1,0 +1,159 @@
+// The parts of the page that need no browser, run in node: line ends on the
+// way to the terminal, a line taken by reads of any size, what is spoken,
+// the keys typed on a row, the record that tests watch, and a game's
+// console.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { joined, takeLine, withCrLf } from '../page/bytes.js';
+import { keyTyped } from '../page/input.js';
+import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
+import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
+import { spokenText } from '../page/speech.js';
+
+const bytes = (text) => new TextEncoder().encode(text);
+const textOf = (array) => new TextDecoder().decode(Uint8Array.from(array));
+
+test('line ends go to the terminal as CR LF, and nothing else changes', () => {
+  const cases = [
+    ['', ''],
+    ['no line end', 'no line end'],
+    ['a\n', 'a\r\n'],
+    ['\n\nb\n', '\r\n\r\nb\r\n'],
+    // a CR the game writes stays, as ONLCR leaves it
+    ['a\r\n', 'a\r\r\n'],
+    ['é\n€', 'é\r\n€'],
+  ];
+  for (const [written, sent] of cases) {
+    assert.equal(textOf(withCrLf(bytes(written))), sent, JSON.stringify(written));
+  }
+  assert.equal(textOf(joined([bytes('ab'), bytes(''), bytes('c\n')])), 'abc\n');
+});
+
+test('reads of any size take the lines handed over whole, in order, and no more than one line each', () => {
+  const cases = [
+    { lines: ['3\n'], capacity: 4096, reads: ['3\n'] },
+    { lines: ['12345\n'], capacity: 4, reads: ['1234', '5\n'] },
+    { lines: ['ab\n', 'cd\n'], capacity: 4096, reads: ['ab\n', 'cd\n'] },
+    { lines: ['ab\n', 'cd\n'], capacity: 3, reads: ['ab\n', 'cd\n'] },
+    { lines: ['abc\n', ''], capacity: 2, reads: ['ab', 'c\n', ''] },
+  ];
+  for (const { lines, capacity, reads } of cases) {
+    const given = lines.map((line) => [...bytes(line)]);
+    const taken = reads.map(() => textOf(takeLine(given, capacity)));
+    assert.deepEqual(taken, reads, `${JSON.stringify(lines)} by ${capacity}`);
+    assert.equal(given.length, 0);
+  }
+});
+
+test('speech keeps the lines with a letter or a digit, and leaves out rules, arrows and blank lines', () => {
+  const cases = [
+    ['', ''],
+    ['\n\n', ''],
+    ['*****************\n', ''],
+    ['==> \n', ''],
+    ['\n*** About coins ***\nn: set the NUMBER\n\n', '*** About coins ***\nn: set the NUMBER'],
+    ['n=12: Number\nm=3: Maximum\n', 'n=12: Number\nm=3: Maximum'],
+    ['Très bien\n', 'Très bien'],
+  ];
+  for (const [text, spoken] of cases) {
+    assert.equal(spokenText(text), spoken, JSON.stringify(text));
+  }
+});
+
+test('a key typed on a row stands for the key the terminal would take', () => {
+  const key = (name, modifiers = {}) => ({ key: name, ctrlKey: false, altKey: false, metaKey: false, ...modifiers });
+  const cases = [
+    [key('p'), 'p'],
+    [key('P'), 'P'],
+    [key('3'), '3'],
+    [key('😀'), '😀'],
+    [key('Enter'), '\r'],
+    [key('Backspace'), '\x7f'],
+    [key('c', { ctrlKey: true }), '\x03'],
+    [key('D', { ctrlKey: true }), '\x04'],
+    [key('u', { ctrlKey: true }), '\x15'],
+    [key('s', { ctrlKey: true }), undefined],
+    [key('p', { altKey: true }), undefined],
+    [key('p', { metaKey: true }), undefined],
+    [key('Shift'), undefined],
+    [key('ArrowUp'), undefined],
+    [key('Tab'), undefined],
+  ];
+  for (const [event, typed] of cases) {
+    assert.equal(keyTyped(event), typed, JSON.stringify(event));
+  }
+});
+
+test('the record keeps the last of a long output, in order, and says how much it dropped', () => {
+  freshRecord();
+  const piece = new Uint8Array(1 << 20);
+  for (let i = 0; i < 5; i++) {
+    recordStdout(piece.map((_, at) => (i * 7 + at) & 0xff));
+  }
+  const kept = coins.stdout;
+  assert.equal(kept.length, kStdoutKept);
+  assert.equal(coins.stdoutDropped, 5 * (1 << 20) - kStdoutKept);
+  assert.equal(kept.at(-1), (4 * 7 + (1 << 20) - 1) & 0xff);
+  assert.equal(kept[0], (1 * 7) & 0xff);
+  freshRecord();
+  assert.deepEqual(
+    { stdout: coins.stdout, dropped: coins.stdoutDropped, exitStatus: coins.exitStatus, commits: coins.commits },
+    { stdout: [], dropped: 0, exitStatus: null, commits: 0 },
+  );
+});
+
+test("the screen's text joins wrapped rows, drops spaces at row ends, and stops at the last row with text", () => {
+  const rows = [
+    ['abc', false],
+    ['de  ', false],
+    ['fghij', false],
+    [' kl ', true],
+    ['    ', false],
+    ['m   ', false],
+    ['    ', false],
+    ['    ', false],
+  ];
+  const buffer = {
+    length: rows.length,
+    getLine: (i) => rows[i] && { translateToString: () => rows[i][0], isWrapped: rows[i][1] },
+  };
+  assert.equal(screenText(buffer), 'abc\nde\nfghij kl\n\nm');
+});
+
+test("a game's console: a read waits for a line, standard output is recorded and spoken, nothing after the end", async () => {
+  freshRecord();
+  const session = newSession();
+  const shown = [];
+  let drawn = [];
+  const waited = [];
+  const console = gameConsole(session, {
+    show: (piece) => shown.push(textOf(piece)),
+    whenDrawn: (action) => drawn.push(action),
+    waits: () => waited.push(unspokenText(session)),
+  });
+  console.write(1, bytes('menu\n'));
+  console.write(2, bytes('an error\n'));
+  const read = console.read(4096);
+  assert.equal(coins.waiting, false, 'waiting before the output is drawn');
+  drawn.forEach((action) => action());
+  drawn = [];
+  assert.equal(coins.waiting, true);
+  assert.deepEqual(waited, ['menu\n']);
+  giveLine(session, [...bytes('n\n')]);
+  assert.equal(textOf(await read), 'n\n');
+  assert.deepEqual({ waiting: coins.waiting, commits: coins.commits, waitedAfter: coins.waitedAfter }, {
+    waiting: false,
+    commits: 1,
+    waitedAfter: 0,
+  });
+  // a line handed over before the read is taken at once
+  giveLine(session, [...bytes('3\n')]);
+  assert.equal(textOf(await console.read(4096)), '3\n');
+  assert.deepEqual(shown, ['menu\n', 'an error\n']);
+  assert.equal(textOf(coins.stdout), 'menu\n');
+  session.over = true;
+  console.write(1, bytes('late\n'));
+  assert.equal(textOf(coins.stdout), 'menu\n');
+  assert.equal(shown.length, 2);
+});
