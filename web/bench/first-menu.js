@@ -12,7 +12,8 @@ import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { engine, launchBrowser, pythonServer } from '../tests/page_session.js';
+import { engine, launchBrowser } from '../harness/play.js';
+import { pythonServer } from '../harness/server.js';
 
 const loads = Number(process.argv[2] ?? 11);
 const dist = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'dist');

@@ -15,7 +15,8 @@ import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { engine, launchBrowser, openGame, serveDist } from '../tests/page_session.js';
+import { engine, launchBrowser, openGame, pasteInPage, written } from '../harness/play.js';
+import { serveDist } from '../harness/server.js';
 
 const runs = Number(process.argv[2] ?? 7);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -57,13 +58,9 @@ function timePage(page) {
   return page.evaluate(
     (text) =>
       new Promise((resolve) => {
-        const data = new DataTransfer();
-        data.setData('text/plain', text);
-        const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-        Object.defineProperty(paste, 'clipboardData', { value: data });
         const start = performance.now();
         const commits = coins.commits;
-        document.activeElement.dispatchEvent(paste);
+        window.paste(text);
         // performance.now(), not the frame's time: a frame held up by a
         // long task is stamped with the time it was due.
         const check = () => {
@@ -91,23 +88,16 @@ let bytes = 0;
 try {
   for (let i = 0; i < runs; i++) {
     const page = await openGame(browser, pageServer.url, kViewport);
-    const before = await page.evaluate(() => coins.stdout.length);
-    const menu = await page.evaluate(() => String.fromCharCode(...coins.stdout));
+    await page.evaluate(`window.paste = ${pasteInPage}`);
+    const menu = await written(page);
     const rows = await page.evaluate(() => document.querySelector('.xterm-rows').children.length);
     pageTimes.push(await timePage(page));
-    const { written, total } = await page.evaluate((from) => {
-      const out = coins.stdout.slice(from);
-      let text = '';
-      for (let j = 0; j < out.length; j += 8192) {
-        text += String.fromCharCode(...out.slice(j, j + 8192));
-      }
-      return { written: text, total: out.length };
-    }, before);
-    bytes = total;
+    const answer = (await written(page)).slice(menu.length);
+    bytes = answer.length;
     await page.close();
     // What the page's terminal was given: the echoed line, then the output,
     // each line end as the terminal's CR LF.
-    const given = crlf(`${line}\n${written}`);
+    const given = crlf(`${line}\n${answer}`);
     const other = await browser.newPage();
     await other.setViewport(kViewport);
     await other.goto(aloneServer.url);

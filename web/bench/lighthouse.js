@@ -6,7 +6,8 @@
 //   (cd web/bench && npm ci) && node web/bench/lighthouse.js   (after web/build)
 
 import lighthouse from 'lighthouse';
-import { distDir, launchBrowser, serveDist } from '../tests/page_session.js';
+import { launchBrowser } from '../harness/play.js';
+import { distDir, serveDist } from '../harness/server.js';
 
 const server = await serveDist(distDir, { gzip: true });
 

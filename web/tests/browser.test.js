@@ -1,4 +1,4 @@
-// Sessions typed key by key into the page in headless Chromium. Each is
+// Sessions typed key by key into the page, in the engine COINS_BROWSER names. Each is
 // checked twice against text worked out by hand: the bytes the game wrote,
 // and the terminal's screen, where each typed line stands echoed at the
 // point the game waited for it, and the page's note follows the end.
@@ -7,22 +7,23 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { defaultSetting, t, text } from './expected_text.js';
+import { defaultSetting, t, text } from '../harness/expected_text.js';
 import {
   asScreen,
-  distDir,
   leftOut,
   losingGameOfFive,
   openGame,
+  pasteText,
   playSession,
   press,
   randDraws,
-  servedPage,
   state,
   typeKeys,
   userTakesAllThree,
   written,
-} from './page_session.js';
+} from '../harness/play.js';
+import { distDir } from '../harness/server.js';
+import { servedPage } from './served_page.js';
 
 const served = servedPage();
 
@@ -192,18 +193,6 @@ test('the page loads only files that web/dist holds, the game compiled to WebAss
   }
   assert.ok(loaded.some(([file]) => file.endsWith('.wasm')), 'no WebAssembly module was loaded');
 });
-
-// Pastes the text where the page has the keyboard, as the system does.
-function pasteText(page, text) {
-  return page.evaluate((text) => {
-    const data = new DataTransfer();
-    data.setData('text/plain', text);
-    // Not every engine takes clipboardData from the event's options.
-    const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-    Object.defineProperty(paste, 'clipboardData', { value: data });
-    document.activeElement.dispatchEvent(paste);
-  }, text);
-}
 
 // A line pasted whole, as the console game takes a line of any length: far
 // longer than the call stack holds as arguments.

@@ -6,7 +6,8 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { engine, launchBrowser, leftOut, phones, serveDist } from './page_session.js';
+import { engine, launchBrowser, leftOut, phones } from '../harness/play.js';
+import { serveDist } from '../harness/server.js';
 
 const kToldWithin = 10000; // ms
 const kScripts = ['page.js', 'coins.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js', 'addon-fit.js'];

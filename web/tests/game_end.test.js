@@ -4,8 +4,9 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { endNote, t } from './expected_text.js';
-import { asScreen, openGame, phones, servedPage, state, typeKeys, userTakesAllThree, written } from './page_session.js';
+import { endNote, t } from '../harness/expected_text.js';
+import { asScreen, openGame, phones, state, typeKeys, userTakesAllThree, written } from '../harness/play.js';
+import { servedPage } from './served_page.js';
 
 const served = servedPage();
 

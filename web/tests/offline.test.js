@@ -13,18 +13,9 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before, test } from 'node:test';
-import { t } from './expected_text.js';
-import {
-  distDir,
-  launchBrowser,
-  leftOut,
-  playSession,
-  pythonServer,
-  serveDist,
-  typeKeys,
-  userTakesAllThree,
-  written,
-} from './page_session.js';
+import { t } from '../harness/expected_text.js';
+import { launchBrowser, leftOut, playSession, typeKeys, userTakesAllThree, written } from '../harness/play.js';
+import { distDir, pythonServer, serveDist } from '../harness/server.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const kMenuWithin = 8000; // ms from the request to the first menu, the page from its copy

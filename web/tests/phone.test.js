@@ -4,19 +4,19 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { defaultSetting, t, text } from './expected_text.js';
+import { defaultSetting, t, text } from '../harness/expected_text.js';
 import {
   leftOut,
   losingGameOfFive,
   openGame,
   phones,
   playSession,
-  servedPage,
   settle,
   tapKeys,
   typeKeys,
   written,
-} from './page_session.js';
+} from '../harness/play.js';
+import { servedPage } from './served_page.js';
 
 const served = servedPage();
 

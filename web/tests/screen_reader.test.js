@@ -6,8 +6,9 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { test } from 'node:test';
-import { defaultSetting, endNote, t, text } from './expected_text.js';
-import { engine, leftOut, openGame, phones, servedPage, typeKeys, written } from './page_session.js';
+import { defaultSetting, endNote, t, text } from '../harness/expected_text.js';
+import { engine, leftOut, openGame, phones, said, typeKeys, written } from '../harness/play.js';
+import { servedPage } from './served_page.js';
 
 const served = servedPage();
 
@@ -57,9 +58,6 @@ async function untilLogged(page, lines) {
     assert.deepEqual(await page.evaluate(logged), [lines]);
   }
 }
-
-// The lines a screen reader says: those that hold a letter or a digit.
-const said = (text) => text.split('\n').filter((line) => /[A-Za-z0-9]/.test(line));
 
 test("the menu's rows are in the accessibility tree, and a prompt is announced", { skip: leftOut('accessibilityTree') }, async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);

@@ -7,7 +7,9 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
 import { muslCopyright } from '../tools/notices.js';
-import { contentTypes, distDir, openGame, phones, servedPage } from './page_session.js';
+import { openGame, phones } from '../harness/play.js';
+import { contentTypes, distDir } from '../harness/server.js';
+import { servedPage } from './served_page.js';
 
 const served = servedPage();
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');

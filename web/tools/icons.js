@@ -9,7 +9,7 @@ import { writeFileSync } from 'node:fs';
 import { crc32, deflateSync } from 'node:zlib';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser } from '../tests/page_session.js';
+import { launchBrowser } from '../harness/play.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const coin = (x, y) =>

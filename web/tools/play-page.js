@@ -6,7 +6,8 @@
 //
 //   node tools/play-page.js DIR
 
-import { launchBrowser, playSession, pythonServer, userTakesAllThree } from '../tests/page_session.js';
+import { launchBrowser, playSession, userTakesAllThree } from '../harness/play.js';
+import { pythonServer } from '../harness/server.js';
 
 const dir = process.argv[2];
 if (!dir) {

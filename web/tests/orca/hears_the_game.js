@@ -13,8 +13,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { defaultSetting, endNote, t, text } from '../expected_text.js';
-import { engine, serveDist, written } from '../page_session.js';
+import { defaultSetting, endNote, t, text } from '../../harness/expected_text.js';
+import { engine, said, written } from '../../harness/play.js';
+import { serveDist } from '../../harness/server.js';
 
 const kHurry = 1200; // ms after Orca has been sent the speech
 const kLongestWait = 30000; // ms for Orca to be sent a piece of output
@@ -41,15 +42,9 @@ function unescape(text) {
 
 const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
 
-// The text a screen reader is sent for a piece of the game's output: its
-// lines that hold a letter or a digit.
-const said = (text) =>
-  asSpoken(
-    text
-      .split('\n')
-      .filter((line) => /[A-Za-z0-9]/.test(line))
-      .join('\n'),
-  );
+// The text a screen reader is sent for a piece of the game's output.
+const spokenAs = (text) => asSpoken(said(text).join('
+'));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
@@ -146,7 +141,7 @@ test(`Orca in ${engine.name} is sent the whole game, in order, each piece once`,
       await step.before?.();
       const typedAt = spokenSoFar().length;
       typeLine(step.keys);
-      const piece = said(step.shown);
+      const piece = spokenAs(step.shown);
       await untilSpoken(piece, typedAt, () => page.evaluate(() => coins.screenText().split('\n').slice(-8).join('\n')));
       await sleep(kHurry);
       // Said once, and no line of it said again on its own.

@@ -1,137 +1,16 @@
-// Plays sessions on the built page (web/dist/) in headless Chromium, key by
-// key, as a player types them, and reads back what the game wrote and what
-// the terminal shows.
+// Plays the built page in the browser engine COINS_BROWSER names
+// (engines.js), as a player does: opens the game at a desktop's size or on a
+// phone, types and taps keys, pastes, and reads back what the game wrote
+// and what the terminal shows.
 
-import { spawn, spawnSync } from 'node:child_process';
-import { readFile } from 'node:fs/promises';
-import { createServer } from 'node:http';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
-import assert from 'node:assert/strict';
-import { after, before } from 'node:test';
-import { defaultSetting, endNote, t, text } from './expected_text.js';
 import { engine } from './engines.js';
-import { freePort } from './webkit.js';
+import { defaultSetting, endNote, t, text } from './expected_text.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-export const distDir = path.join(web, 'dist');
-
-// The types of the files the page is made of, as every static server maps
-// their extensions.
-export const contentTypes = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.wasm': 'application/wasm',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.json': 'application/json',
-  '.txt': 'text/plain',
-};
-
-// A plain static server for web/dist/ (or another built page) on a free
-// local port; with gzip, it compresses what the browser accepts so, as a
-// host does (images are compressed already). Its close() also cuts every
-// connection, as when the network goes.
-//
-// It can fail as a network and a host do: fail(name, way) makes the file
-// (a name as in the folder; "*" for every file) answer in one of the ways
-// below until heal(); redirects maps a path to the one it is moved to.
-// requests lists the paths asked for, in order.
-export const failures = {
-  missing: (response) => response.writeHead(404).end(),
-  error: (response) => response.writeHead(500).end(),
-  // the whole length announced, half of it sent, and the connection cut
-  cut: (response, body, headers) => {
-    response.writeHead(200, { ...headers, 'Content-Length': body.length });
-    response.write(body.subarray(0, body.length >> 1), () => response.destroy());
-  },
-  // a host's page of its own in place of the file
-  wrong: (response, body, headers) =>
-    response.writeHead(200, headers).end('<!doctype html><title>Not here</title><p>This page is not here.</p>'),
-  // no answer at all
-  hang: () => {},
-};
-
-export async function serveDist(dir = distDir, { gzip = false, redirects = {} } = {}) {
-  const failing = new Map();
-  const requests = [];
-  const server = createServer(async (request, response) => {
-    const asked = new URL(request.url, 'http://localhost').pathname;
-    requests.push(asked);
-    if (redirects[asked]) {
-      response.writeHead(301, { Location: redirects[asked] }).end();
-      return;
-    }
-    const name = asked.replace(/\/$/, '/index.html');
-    const file = path.join(dir, path.normalize(name));
-    try {
-      const body = await readFile(file);
-      const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' };
-      const way = failing.get(path.basename(file)) ?? failing.get('*');
-      if (way) {
-        failures[way](response, body, headers);
-        return;
-      }
-      const compress = gzip && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '') && !file.endsWith('.png');
-      if (compress) {
-        headers['Content-Encoding'] = 'gzip';
-      }
-      response.writeHead(200, headers);
-      response.end(compress ? gzipSync(body, { level: 9 }) : body);
-    } catch {
-      response.writeHead(404);
-      response.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const close = () => {
-    server.close();
-    server.closeAllConnections();
-  };
-  return {
-    url: `http://127.0.0.1:${server.address().port}/`,
-    close,
-    requests,
-    fail: (name, way) => failing.set(name, way),
-    heal: () => failing.clear(),
-  };
-}
-
-// The folder served by python3 -m http.server, as README says to serve it:
-// it answers a request that names a file's date with 304 when the file is no
-// newer.
-export async function pythonServer(dir) {
-  const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)], {
-    stdio: 'ignore',
-  });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let tries = 0; ; tries++) {
-    if (await fetch(url).then((response) => response.ok, () => false)) {
-      break;
-    }
-    assert.ok(tries < 100, 'python3 -m http.server did not answer');
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  return { url, close: () => server.kill() };
-}
-
-// For a test file: web/dist/ served and a browser started before its tests,
-// both ended after them.
-export function servedPage() {
-  const served = {};
-  before(async () => {
-    served.server = await serveDist();
-    served.browser = await launchBrowser();
-  });
-  after(async () => {
-    await served.browser?.close();
-    served.server?.close();
-  });
-  return served;
-}
 
 // A whole game of three coins in which the user takes them all at once and
 // wins, then goes on with x and quits.
@@ -174,6 +53,8 @@ export function randDraws(count) {
   return run.stdout.trim().split('\n').map(Number);
 }
 
+// The keys with names of their own, as the keyboard and the keys to tap
+// name them.
 const kKeys = { '\n': 'Enter', '\b': 'Backspace' };
 const kControlKeys = { '\x03': 'KeyC', '\x04': 'KeyD', '\x11': 'KeyQ', '\x13': 'KeyS', '\x15': 'KeyU' };
 
@@ -242,7 +123,7 @@ export async function typeKeys(page, keys) {
 // accessible name ("\n" is Enter, "\b" Backspace), waiting as typeKeys does.
 export async function tapKeys(page, keys) {
   for (const key of keys) {
-    const name = { '\n': 'Enter', '\b': 'Backspace' }[key] ?? key;
+    const name = kKeys[key] ?? key;
     await page.tap(`::-p-aria([name="${name}"][role="button"])`);
     if (key === '\n') {
       await settle(page);
@@ -250,13 +131,26 @@ export async function tapKeys(page, keys) {
   }
 }
 
-export function state(page) {
-  return page.evaluate(() => ({
-    exitStatus: coins.exitStatus,
-    screen: coins.screenText(),
-    stdout: coins.stdout.map((byte) => String.fromCharCode(byte)).join(''),
-  }));
+export async function state(page) {
+  const { exitStatus, screen } = await page.evaluate(() => ({ exitStatus: coins.exitStatus, screen: coins.screenText() }));
+  return { exitStatus, screen, stdout: await written(page) };
 }
+
+// Pastes the text where the page has the keyboard, as the system does: the
+// function runs in the page (pasteInPage), or from here (pasteText).
+export function pasteInPage(text) {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  // Not every engine takes clipboardData from the event's options.
+  const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+  Object.defineProperty(paste, 'clipboardData', { value: data });
+  document.activeElement.dispatchEvent(paste);
+}
+export const pasteText = (page, text) => page.evaluate(pasteInPage, text);
+
+// The lines of a piece of the game's output that the page's log speaks:
+// those that hold a letter or a digit.
+export const said = (text) => text.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
 
 // The text a terminal shows for the bytes: a row per line, spaces at row
 // ends dropped, nothing after the last row with text.
