@@ -101,6 +101,25 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
   }
 });
 
+// A new menu key is one more button in index.html's first row of keys: the
+// rows take it as they are, upright as two rows, turned as one.
+test('a key more in a row of keys to tap stays in its row, on screen, on every phone', async () => {
+  for (const [name, viewport] of Object.entries(phones)) {
+    const page = await openGame(served.browser, served.server.url, viewport);
+    const keys = await page.evaluate(() => {
+      const first = document.querySelector('#keys button');
+      first.before(first.cloneNode(true));
+      return [...document.querySelectorAll('#keys button')].map((button) => button.getBoundingClientRect().toJSON());
+    });
+    const rows = new Set(keys.map((box) => Math.round(box.top)));
+    assert.equal(rows.size, name === 'turned' ? 1 : 2, `${name}: keys in ${rows.size} rows`);
+    for (const box of keys) {
+      assert.ok(box.width >= kSmallestTarget && box.left >= 0 && box.right <= viewport.width, `${name}: ${JSON.stringify(box)}`);
+    }
+    await page.close();
+  }
+});
+
 test('no keys to tap where the pointer is fine, as on a desktop', { skip: leftOut('finePointer') }, async () => {
   const desktop = await openGame(served.browser, served.server.url, { width: 1366, height: 768 });
   assert.equal(await desktop.$eval('#keys', (keys) => getComputedStyle(keys).display), 'none');
@@ -137,9 +156,13 @@ test('the terminal is as wide as the screen allows, at most 80 columns, and foll
   await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
   assert.ok((await terminalWidth(page)).columns > upright);
   await checkFits(page, 'turned');
-  // A soft keyboard leaves a third of the height in view.
+  // A soft keyboard leaves a third of the height in view. Until the page
+  // has taken the new height, the narrower width alone can refit the
+  // terminal to end above 300 px: the wait is for both.
   await page.setViewport({ ...phones.upright, height: 300 });
-  await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().bottom <= 300);
+  await page.waitForFunction(() =>
+    ['main', '.xterm-screen'].every((part) => document.querySelector(part).getBoundingClientRect().bottom <= 300),
+  );
   await checkFits(page, 'with a soft keyboard');
   await page.close();
 });
