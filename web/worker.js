@@ -91,7 +91,10 @@ async function takeTheServersBuild() {
   const manifest = await response.json();
   const { build } = manifest;
   if (!taking.has(build)) {
-    taking.set(build, take(manifest).finally(() => taking.delete(build)));
+    taking.set(
+      build,
+      take(manifest).finally(() => taking.delete(build)),
+    );
   }
   await taking.get(build);
   return build;

@@ -116,5 +116,7 @@ const pageMedian = median(pageTimes);
 const aloneMedian = median(aloneTimes);
 console.log(`${engine.name}: ${(bytes / 1e6).toFixed(2)} MB of output for ${line.length} refused keys, ${runs} runs`);
 console.log(`  the page:        median ${pageMedian.toFixed(0)} ms (${pageTimes.map((t) => t.toFixed(0)).join(' ')})`);
-console.log(`  xterm.js alone:  median ${aloneMedian.toFixed(0)} ms (${aloneTimes.map((t) => t.toFixed(0)).join(' ')})`);
+console.log(
+  `  xterm.js alone:  median ${aloneMedian.toFixed(0)} ms (${aloneTimes.map((t) => t.toFixed(0)).join(' ')})`,
+);
 console.log(`  ratio: ${(pageMedian / aloneMedian).toFixed(2)}`);

@@ -58,11 +58,16 @@ const engines = {
       const { nodes } = await cdp.send('Accessibility.getFullAXTree');
       await cdp.detach();
       return nodes.some(
-        (node) => !node.ignored && (node.name?.value ?? '').trim() === name.trim() && (!role || node.role?.value === role),
+        (node) =>
+          !node.ignored && (node.name?.value ?? '').trim() === name.trim() && (!role || node.role?.value === role),
       );
     },
     launch() {
-      return puppeteer.launch({ executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']), headless: true, args: kChromiumArgs });
+      return puppeteer.launch({
+        executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']),
+        headless: true,
+        args: kChromiumArgs,
+      });
     },
     // In a window on the desktop, the page alone in it, with its
     // accessibility tree made for the screen reader.
@@ -71,7 +76,13 @@ const engines = {
         executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']),
         headless: false,
         defaultViewport: null,
-        args: [...kChromiumArgs, '--force-renderer-accessibility', '--window-position=0,0', '--window-size=1200,900', `--app=${url}`],
+        args: [
+          ...kChromiumArgs,
+          '--force-renderer-accessibility',
+          '--window-position=0,0',
+          '--window-size=1200,900',
+          `--app=${url}`,
+        ],
       });
       return { browser, page: await pageAt(browser, url) };
     },
@@ -83,14 +94,17 @@ const engines = {
     // Its accessible names have runs of spaces as one.
     async inAccessibilityTree(page, name, role) {
       const quoted = JSON.stringify(name.trim().replace(/\s+/g, ' '));
-      return (await page.$(`::-p-aria(${name.trim() ? `[name=${quoted}]` : ''}${role ? `[role="${role}"]` : ''})`)) !== null;
+      return (
+        (await page.$(`::-p-aria(${name.trim() ? `[name=${quoted}]` : ''}${role ? `[role="${role}"]` : ''})`)) !== null
+      );
     },
     leftOut: {
       installability: 'WebDriver BiDi has no command that asks whether a page can be installed',
       accessibilityTreeWhileLoading: "WebDriver BiDi's accessibility locator answers only once a page has loaded",
       imeComposition: 'WebDriver BiDi has no command that composes text as an input method does',
       scriptsOff: 'WebDriver BiDi cannot turn scripts off for one page',
-      finePointer: 'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',
+      finePointer:
+        'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',
     },
     launch() {
       return puppeteer.launch({
@@ -127,8 +141,9 @@ const engines = {
       accessibilityTree: 'WebDriver cannot read the accessibility tree',
       scriptsOff: 'WebDriver cannot turn scripts off for one page',
       pageEvents: "WebDriver reports neither the page's requests nor its errors",
-      scriptBeforeLoad: 'WebDriver runs no script before the page\'s own',
-      scriptWhileLoading: 'WebKitWebDriver runs no script in a page until its load has ended, and a file that never comes keeps it from ending',
+      scriptBeforeLoad: "WebDriver runs no script before the page's own",
+      scriptWhileLoading:
+        'WebKitWebDriver runs no script in a page until its load has ended, and a file that never comes keeps it from ending',
     },
     launch: launchWebKit,
   },

@@ -14,7 +14,7 @@ export function text(name, fields = {}) {
   if (value === undefined) throw new Error(`tests/expected_text.json has no text ${name}`);
   if (!Array.isArray(value) && typeof value === 'object') return text(value.text, value.fields);
   let filled = Array.isArray(value) ? value.join('\n') : value;
-  for (let mark; (mark = /\{(\w+)\}/.exec(filled)); ) {
+  for (let mark; (mark = /\{(\w+)\}/.exec(filled));) {
     const [whole, inner] = mark;
     const part = inner in fields ? String(fields[inner]) : text(inner, fields);
     filled = filled.slice(0, mark.index) + part + filled.slice(mark.index + whole.length);

@@ -132,7 +132,10 @@ export async function tapKeys(page, keys) {
 }
 
 export async function state(page) {
-  const { exitStatus, screen } = await page.evaluate(() => ({ exitStatus: coins.exitStatus, screen: coins.screenText() }));
+  const { exitStatus, screen } = await page.evaluate(() => ({
+    exitStatus: coins.exitStatus,
+    screen: coins.screenText(),
+  }));
   return { exitStatus, screen, stdout: await written(page) };
 }
 

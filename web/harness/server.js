@@ -105,7 +105,12 @@ export async function pythonServer(dir) {
   });
   const url = `http://127.0.0.1:${port}/`;
   for (let tries = 0; ; tries++) {
-    if (await fetch(url).then((response) => response.ok, () => false)) {
+    if (
+      await fetch(url).then(
+        (response) => response.ok,
+        () => false,
+      )
+    ) {
       break;
     }
     if (tries >= 100) {
@@ -115,4 +120,3 @@ export async function pythonServer(dir) {
   }
   return { url, close: () => server.kill() };
 }
-

@@ -14,7 +14,16 @@ import { fileURLToPath } from 'node:url';
 const view = path.join(path.dirname(fileURLToPath(import.meta.url)), 'webkit_view.py');
 const kElement = 'element-6066-11e4-a52e-4f735466cecf';
 // WebDriver's codes for the keys the tests press.
-const kKeyCodes = { Enter: '\uE007', Backspace: '\uE003', Control: '\uE009', KeyC: 'c', KeyD: 'd', KeyQ: 'q', KeyS: 's', KeyU: 'u' };
+const kKeyCodes = {
+  Enter: '\uE007',
+  Backspace: '\uE003',
+  Control: '\uE009',
+  KeyC: 'c',
+  KeyD: 'd',
+  KeyQ: 'q',
+  KeyS: 's',
+  KeyU: 'u',
+};
 
 // A port of this machine's that nothing listens on.
 export function freePort() {
@@ -57,7 +66,7 @@ export async function launchWebKit() {
     } catch (error) {
       if (tries === 100) {
         driver.kill();
-        throw new Error(`WebKitWebDriver did not answer on port ${port}: ${error.message}`);
+        throw new Error(`WebKitWebDriver did not answer on port ${port}: ${error.message}`, { cause: error });
       }
     }
     await new Promise((resolve) => setTimeout(resolve, 100));
@@ -80,12 +89,15 @@ export async function launchWebKit() {
     newPage: async () => {
       const { handle } = await send('POST', '/window/new', { type: 'window' });
       await showWindow(handle);
-      return webKitPage((method, route, body) => showWindow(handle).then(() => send(method, route, body)), async () => {
-        await showWindow(handle);
-        await send('DELETE', '/window');
-        shown = null;
-        await showWindow(spare);
-      });
+      return webKitPage(
+        (method, route, body) => showWindow(handle).then(() => send(method, route, body)),
+        async () => {
+          await showWindow(handle);
+          await send('DELETE', '/window');
+          shown = null;
+          await showWindow(spare);
+        },
+      );
     },
     close: async () => {
       await command(base, 'DELETE', session).catch(() => {});
@@ -115,12 +127,14 @@ function findElement(send, selector) {
   const script = aria
     ? `return [...document.querySelectorAll('button')].find((b) => (b.getAttribute('aria-label') ?? b.textContent) === arguments[0]);`
     : 'return document.querySelector(arguments[0]);';
-  return send('POST', '/execute/sync', { script, args: [aria ? JSON.parse(`"${aria[1]}"`) : selector] }).then((element) => {
-    if (!element) {
-      throw new Error(`no element for ${selector}`);
-    }
-    return element[kElement];
-  });
+  return send('POST', '/execute/sync', { script, args: [aria ? JSON.parse(`"${aria[1]}"`) : selector] }).then(
+    (element) => {
+      if (!element) {
+        throw new Error(`no element for ${selector}`);
+      }
+      return element[kElement];
+    },
+  );
 }
 
 // WebDriver's own time limit for a load.
@@ -167,7 +181,10 @@ function webKitPage(send, close) {
     $eval: (selector, fn, ...args) =>
       run(send, `(selector, ...rest) => (${fn})(document.querySelector(selector), ...rest)`, [selector, ...args]),
     $$eval: (selector, fn, ...args) =>
-      run(send, `(selector, ...rest) => (${fn})([...document.querySelectorAll(selector)], ...rest)`, [selector, ...args]),
+      run(send, `(selector, ...rest) => (${fn})([...document.querySelectorAll(selector)], ...rest)`, [
+        selector,
+        ...args,
+      ]),
     async setViewport({ width, height, hasTouch = false }) {
       touch = hasTouch;
       await send('POST', '/window/rect', { width, height });
@@ -183,7 +200,10 @@ function webKitPage(send, close) {
       await send('POST', '/url', { url });
       await navigated();
       // The status as the server answers it, or null with no server.
-      const status = await fetch(url).then((response) => response.status, () => null);
+      const status = await fetch(url).then(
+        (response) => response.status,
+        () => null,
+      );
       return { status: () => status };
     },
     async reload() {
@@ -200,10 +220,20 @@ function webKitPage(send, close) {
       await page.click(selector);
     },
     keyboard: {
-      press: (name) => keyActions([{ type: 'keyDown', value: key(name) }, { type: 'keyUp', value: key(name) }]),
+      press: (name) =>
+        keyActions([
+          { type: 'keyDown', value: key(name) },
+          { type: 'keyUp', value: key(name) },
+        ]),
       down: (name) => keyActions([{ type: 'keyDown', value: key(name) }]),
       up: (name) => keyActions([{ type: 'keyUp', value: key(name) }]),
-      type: (text) => keyActions([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }])),
+      type: (text) =>
+        keyActions(
+          [...text].flatMap((c) => [
+            { type: 'keyDown', value: c },
+            { type: 'keyUp', value: c },
+          ]),
+        ),
       // Text with no key before it, as a soft keyboard gives it.
       sendCharacter: (text) => run(send, '(text) => document.execCommand("insertText", false, text)', [text]),
     },

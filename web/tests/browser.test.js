@@ -114,10 +114,7 @@ test("random moves follow the web build's own rand()", async () => {
       shown += t.computerWinsByLastCoin;
     }
   }
-  steps.push(
-    { shown, keys: 'c\n' },
-    { shown: text('menu', { ...defaultSetting, firstMover: 'C' }), keys: 'q\n' },
-  );
+  steps.push({ shown, keys: 'c\n' }, { shown: text('menu', { ...defaultSetting, firstMover: 'C' }), keys: 'q\n' });
   await play(steps);
 });
 
@@ -176,23 +173,30 @@ test('after q, typing changes nothing', async () => {
   await play([{ shown: t.defaultMenu, keys: 'q\n' }], { afterEnd: 'n\n5\n' });
 });
 
-test('the page loads only files that web/dist holds, the game compiled to WebAssembly among them', { skip: leftOut('pageEvents') }, async () => {
-  const page = await served.browser.newPage();
-  const loaded = [];
-  const failures = [];
-  page.on('response', (response) => loaded.push([new URL(response.url()).pathname, response.status()]));
-  page.on('requestfailed', (request) => failures.push(request.url()));
-  page.on('pageerror', (error) => failures.push(error.message));
-  await page.goto(served.server.url);
-  await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
-  await page.close();
-  assert.deepEqual(failures, []);
-  for (const [file, status] of loaded) {
-    assert.equal(status, 200, file);
-    assert.ok(file === '/' || existsSync(path.join(distDir, file)), file);
-  }
-  assert.ok(loaded.some(([file]) => file.endsWith('.wasm')), 'no WebAssembly module was loaded');
-});
+test(
+  'the page loads only files that web/dist holds, the game compiled to WebAssembly among them',
+  { skip: leftOut('pageEvents') },
+  async () => {
+    const page = await served.browser.newPage();
+    const loaded = [];
+    const failures = [];
+    page.on('response', (response) => loaded.push([new URL(response.url()).pathname, response.status()]));
+    page.on('requestfailed', (request) => failures.push(request.url()));
+    page.on('pageerror', (error) => failures.push(error.message));
+    await page.goto(served.server.url);
+    await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
+    await page.close();
+    assert.deepEqual(failures, []);
+    for (const [file, status] of loaded) {
+      assert.equal(status, 200, file);
+      assert.ok(file === '/' || existsSync(path.join(distDir, file)), file);
+    }
+    assert.ok(
+      loaded.some(([file]) => file.endsWith('.wasm')),
+      'no WebAssembly module was loaded',
+    );
+  },
+);
 
 // A line pasted whole, as the console game takes a line of any length: far
 // longer than the call stack holds as arguments.
@@ -238,38 +242,42 @@ test('a long session keeps a bounded record of the output, its newest bytes', as
   await page.close();
 });
 
-test('the page keeps its content security policy through a whole game', { skip: leftOut('scriptBeforeLoad') }, async () => {
-  const page = await served.browser.newPage();
-  await page.evaluateOnNewDocument(() => {
-    window.policyViolations = [];
-    document.addEventListener('securitypolicyviolation', (event) =>
-      window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`),
-    );
-  });
-  await page.goto(served.server.url);
-  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
-  assert.deepEqual(policy.split(/;\s*/).sort(), [
-    "base-uri 'none'",
-    "default-src 'self'",
-    "form-action 'none'",
-    "object-src 'none'",
-    "script-src 'self' 'wasm-unsafe-eval'",
-    "style-src 'self' 'unsafe-inline'",
-  ]);
-  await page.waitForFunction(() => coins.waiting);
-  await typeKeys(page, 'n\n4\np\n5\n3\nc\nq\n');
-  assert.equal(await page.evaluate(() => coins.exitStatus), 0);
-  assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
-  // What the policy refuses is counted: an inline script.
-  await page.evaluate(() => {
-    const script = document.createElement('script');
-    script.textContent = 'window.ran = true;';
-    document.body.append(script);
-  });
-  await page.waitForFunction(() => window.policyViolations.length === 1);
-  assert.equal(await page.evaluate(() => window.ran), undefined);
-  await page.close();
-});
+test(
+  'the page keeps its content security policy through a whole game',
+  { skip: leftOut('scriptBeforeLoad') },
+  async () => {
+    const page = await served.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.policyViolations = [];
+      document.addEventListener('securitypolicyviolation', (event) =>
+        window.policyViolations.push(`${event.violatedDirective}: ${event.blockedURI}`),
+      );
+    });
+    await page.goto(served.server.url);
+    const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (meta) => meta.content);
+    assert.deepEqual(policy.split(/;\s*/).sort(), [
+      "base-uri 'none'",
+      "default-src 'self'",
+      "form-action 'none'",
+      "object-src 'none'",
+      "script-src 'self' 'wasm-unsafe-eval'",
+      "style-src 'self' 'unsafe-inline'",
+    ]);
+    await page.waitForFunction(() => coins.waiting);
+    await typeKeys(page, 'n\n4\np\n5\n3\nc\nq\n');
+    assert.equal(await page.evaluate(() => coins.exitStatus), 0);
+    assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+    // What the policy refuses is counted: an inline script.
+    await page.evaluate(() => {
+      const script = document.createElement('script');
+      script.textContent = 'window.ran = true;';
+      document.body.append(script);
+    });
+    await page.waitForFunction(() => window.policyViolations.length === 1);
+    assert.equal(await page.evaluate(() => window.ran), undefined);
+    await page.close();
+  },
+);
 
 // A font whose letters are not all one cell wide ("fi" joined into one
 // glyph, say) is drawn with letters pulled apart to the cells: xterm.js

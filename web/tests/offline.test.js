@@ -83,7 +83,19 @@ test('after one visit the page loads and plays a game with the network gone', as
 });
 
 // Each file, and all at once; index.html asked for as the folder.
-const kFiles = ['index.html', 'build.json', 'page.js', 'coins.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js', 'addon-fit.js', 'page.css', 'worker.js', '*'];
+const kFiles = [
+  'index.html',
+  'build.json',
+  'page.js',
+  'coins.js',
+  'coins.wasm',
+  'xterm.js',
+  'xterm-pty.js',
+  'addon-fit.js',
+  'page.css',
+  'worker.js',
+  '*',
+];
 
 test('after one visit, with any of its files failing or never answering, the page comes to its menu within 8 s', async () => {
   const server = await serveDist(copyOfThePage('failing'));
@@ -124,7 +136,7 @@ function dateAll(dir) {
   }
 }
 
-test('a new build with the old one\'s dates, from python3 -m http.server, shows at the next load, whole, and plays offline after; the old copy goes', async () => {
+test("a new build with the old one's dates, from python3 -m http.server, shows at the next load, whole, and plays offline after; the old copy goes", async () => {
   const dir = copyOfThePage('update');
   dateAll(dir);
   const server = await pythonServer(dir);
@@ -137,7 +149,10 @@ test('a new build with the old one\'s dates, from python3 -m http.server, shows 
 
     rebuild(dir, () => {
       retitle(dir, 'coins, rebuilt');
-      writeFileSync(path.join(dir, 'page.css'), `${readFileSync(path.join(dir, 'page.css'), 'utf8')}\nh1 { letter-spacing: 1px; }\n`);
+      writeFileSync(
+        path.join(dir, 'page.css'),
+        `${readFileSync(path.join(dir, 'page.css'), 'utf8')}\nh1 { letter-spacing: 1px; }\n`,
+      );
     });
     dateAll(dir);
     const second = buildIn(dir);
@@ -146,9 +161,16 @@ test('a new build with the old one\'s dates, from python3 -m http.server, shows 
     await loadToTheMenu(page, () => page.reload());
     assert.equal(await page.title(), 'coins, rebuilt');
     assert.equal(await page.evaluate(() => document.documentElement.dataset.build), second);
-    assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('h1')).letterSpacing), '1px', 'the old page.css');
+    assert.equal(
+      await page.evaluate(() => getComputedStyle(document.querySelector('h1')).letterSpacing),
+      '1px',
+      'the old page.css',
+    );
     await page.waitForFunction(
-      (name) => caches.keys().then((names) => names.filter((cache) => cache.startsWith('coins-build-')).join() === `coins-build-${name}`),
+      (name) =>
+        caches
+          .keys()
+          .then((names) => names.filter((cache) => cache.startsWith('coins-build-')).join() === `coins-build-${name}`),
       { timeout: 20000 },
       second,
     );

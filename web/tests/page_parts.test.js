@@ -142,11 +142,14 @@ test("a game's console: a read waits for a line, standard output is recorded and
   assert.deepEqual(waited, ['menu\n']);
   giveLine(session, [...bytes('n\n')]);
   assert.equal(textOf(await read), 'n\n');
-  assert.deepEqual({ waiting: coins.waiting, commits: coins.commits, waitedAfter: coins.waitedAfter }, {
-    waiting: false,
-    commits: 1,
-    waitedAfter: 0,
-  });
+  assert.deepEqual(
+    { waiting: coins.waiting, commits: coins.commits, waitedAfter: coins.waitedAfter },
+    {
+      waiting: false,
+      commits: 1,
+      waitedAfter: 0,
+    },
+  );
   // a line handed over before the read is taken at once
   giveLine(session, [...bytes('3\n')]);
   assert.equal(textOf(await console.read(4096)), '3\n');

@@ -47,7 +47,10 @@ async function checkFits(page, when) {
   assert.ok(seen.scrollHeight <= seen.height, `${where}: the page is ${seen.scrollHeight} px tall`);
   assert.ok(seen.textSize >= kSmallestText, `${where}: text of ${seen.textSize} px`);
   const { left, right, top, bottom } = seen.cursor;
-  assert.ok(left >= 0 && right <= seen.width && top >= 0 && bottom <= seen.height, `${where}: the cursor at ${JSON.stringify(seen.cursor)}`);
+  assert.ok(
+    left >= 0 && right <= seen.width && top >= 0 && bottom <= seen.height,
+    `${where}: the cursor at ${JSON.stringify(seen.cursor)}`,
+  );
 }
 
 // A whole game of 5 coins where taking the last coin loses, with a typing
@@ -89,14 +92,23 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
         return { name: button.getAttribute('aria-label') ?? button.textContent, box: box.toJSON() };
       }),
     );
-    assert.deepEqual(keys.map((key) => key.name), kKeyNames);
+    assert.deepEqual(
+      keys.map((key) => key.name),
+      kKeyNames,
+    );
     for (const { name, box } of keys) {
       const where = `${viewport.width}x${viewport.height}, key ${name}`;
       assert.ok(box.width >= kSmallestTarget && box.height >= kSmallestTarget, `${where}: ${box.width}x${box.height}`);
-      assert.ok(box.left >= 0 && box.right <= viewport.width && box.bottom <= viewport.height, `${where}: at ${JSON.stringify(box)}`);
+      assert.ok(
+        box.left >= 0 && box.right <= viewport.width && box.bottom <= viewport.height,
+        `${where}: at ${JSON.stringify(box)}`,
+      );
     }
     // Larger than the least where the width allows: a finger's 44 px tall.
-    assert.ok(keys.every(({ box }) => box.height >= 40), `${viewport.width}: keys of ${keys[0].box.height} px`);
+    assert.ok(
+      keys.every(({ box }) => box.height >= 40),
+      `${viewport.width}: keys of ${keys[0].box.height} px`,
+    );
     await page.close();
   }
 });
@@ -114,7 +126,10 @@ test('a key more in a row of keys to tap stays in its row, on screen, on every p
     const rows = new Set(keys.map((box) => Math.round(box.top)));
     assert.equal(rows.size, name === 'turned' ? 1 : 2, `${name}: keys in ${rows.size} rows`);
     for (const box of keys) {
-      assert.ok(box.width >= kSmallestTarget && box.left >= 0 && box.right <= viewport.width, `${name}: ${JSON.stringify(box)}`);
+      assert.ok(
+        box.width >= kSmallestTarget && box.left >= 0 && box.right <= viewport.width,
+        `${name}: ${JSON.stringify(box)}`,
+      );
     }
     await page.close();
   }
@@ -146,7 +161,10 @@ test('the terminal is as wide as the screen allows, at most 80 columns, and foll
   for (const viewport of [phones.narrow, phones.upright]) {
     const page = await openGame(served.browser, served.server.url, viewport);
     const { columns, width } = await terminalWidth(page);
-    assert.ok(width >= 0.85 * viewport.width && width <= viewport.width, `${viewport.width}: ${width} px, ${columns} columns`);
+    assert.ok(
+      width >= 0.85 * viewport.width && width <= viewport.width,
+      `${viewport.width}: ${width} px, ${columns} columns`,
+    );
     await page.close();
   }
   const page = await openGame(served.browser, served.server.url, phones.upright);
@@ -183,10 +201,7 @@ test('keys typed after a tapped key reach the game', async () => {
   const page = await openGame(served.browser, served.server.url, phones.upright);
   await tapKeys(page, 'n');
   await typeKeys(page, '5\n');
-  assert.equal(
-    await written(page),
-    t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 5 }),
-  );
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 5 }));
   await page.close();
 });
 
@@ -208,10 +223,7 @@ test('text from an input method reaches the game', { skip: leftOut('imeCompositi
   await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: '17' });
   await typeKeys(page, '\n');
-  assert.equal(
-    await written(page),
-    t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 17 }),
-  );
+  assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 17 }));
   await settle(page);
   await page.close();
 });

@@ -36,13 +36,17 @@ test('axe-core finds nothing at a desktop size and on a phone', async () => {
   }
 });
 
-test('the page has its landmarks: a main region, a heading that names the game, a description', { skip: leftOut('accessibilityTree') }, async () => {
-  const page = await openGame(served.browser, served.server.url, kDesktop);
-  assert.ok(await page.$('::-p-aria([role="main"])'), 'no main landmark');
-  assert.ok(await inTree(page, 'coins', 'heading'), 'no heading "coins"');
-  assert.match(await page.$eval('meta[name="description"]', (meta) => meta.content), /coin-taking game/);
-  await page.close();
-});
+test(
+  'the page has its landmarks: a main region, a heading that names the game, a description',
+  { skip: leftOut('accessibilityTree') },
+  async () => {
+    const page = await openGame(served.browser, served.server.url, kDesktop);
+    assert.ok(await page.$('::-p-aria([role="main"])'), 'no main landmark');
+    assert.ok(await inTree(page, 'coins', 'heading'), 'no heading "coins"');
+    assert.match(await page.$eval('meta[name="description"]', (meta) => meta.content), /coin-taking game/);
+    await page.close();
+  },
+);
 
 // Until the page's log holds the lines, one paragraph for the piece of
 // output they come from; or else what it held.
@@ -50,38 +54,50 @@ async function untilLogged(page, lines) {
   const logged = () =>
     [...document.querySelector('[role="log"]').children].map((piece) => piece.textContent.split('\n'));
   try {
-    await page.waitForFunction((expected) => {
-      const pieces = [...document.querySelector('[role="log"]').children];
-      return pieces.length === 1 && pieces[0].textContent === expected.join('\n');
-    }, { timeout: 5000 }, lines);
+    await page.waitForFunction(
+      (expected) => {
+        const pieces = [...document.querySelector('[role="log"]').children];
+        return pieces.length === 1 && pieces[0].textContent === expected.join('\n');
+      },
+      { timeout: 5000 },
+      lines,
+    );
   } catch {
     assert.deepEqual(await page.evaluate(logged), [lines]);
   }
 }
 
-test("the menu's rows are in the accessibility tree, and a prompt is announced", { skip: leftOut('accessibilityTree') }, async () => {
-  const page = await openGame(served.browser, served.server.url, kDesktop);
-  // The rows are filled a little after the output.
-  const lastMenuRow = 'USER to make the first move';
-  await page.waitForFunction(
-    (row) => [...document.querySelectorAll('.xterm-accessibility-tree > div')].some((div) => div.textContent.trim() === row),
-    { timeout: 5000 },
-    lastMenuRow,
-  );
-  for (const row of t.defaultMenu.split('\n').filter((row) => row.trim() !== '')) {
-    assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
-  }
-  // The first menu is spoken first, on its own (what comes before that is
-  // spoken with it).
-  await untilLogged(page, said(t.defaultMenu));
-  await typeKeys(page, 'n\n');
-  await untilLogged(page, [t.coinPrompt]);
-  await page.close();
-});
+test(
+  "the menu's rows are in the accessibility tree, and a prompt is announced",
+  { skip: leftOut('accessibilityTree') },
+  async () => {
+    const page = await openGame(served.browser, served.server.url, kDesktop);
+    // The rows are filled a little after the output.
+    const lastMenuRow = 'USER to make the first move';
+    await page.waitForFunction(
+      (row) =>
+        [...document.querySelectorAll('.xterm-accessibility-tree > div')].some((div) => div.textContent.trim() === row),
+      { timeout: 5000 },
+      lastMenuRow,
+    );
+    for (const row of t.defaultMenu.split('\n').filter((row) => row.trim() !== '')) {
+      assert.ok(await inTree(page, row), `not in the accessibility tree: ${JSON.stringify(row)}`);
+    }
+    // The first menu is spoken first, on its own (what comes before that is
+    // spoken with it).
+    await untilLogged(page, said(t.defaultMenu));
+    await typeKeys(page, 'n\n');
+    await untilLogged(page, [t.coinPrompt]);
+    await page.close();
+  },
+);
 
 test('a screen reader is given every line the game says, in order, the whole menu each time, and each once', async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
-  const log = await page.$eval('[role="log"]', (log) => [log.getAttribute('aria-live'), log.getAttribute('aria-hidden')]);
+  const log = await page.$eval('[role="log"]', (log) => [
+    log.getAttribute('aria-live'),
+    log.getAttribute('aria-hidden'),
+  ]);
   assert.deepEqual(log, ['polite', null]);
   await untilLogged(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
@@ -108,8 +124,11 @@ test('a screen reader is given every line the game says, in order, the whole men
   await typeKeys(page, 'q\n');
   await untilLogged(page, said(endNote(0)));
   // xterm.js's own announcements, which give up on a menu, stay silent.
-  const silenced = await page.$$eval('[aria-live]', (regions) =>
-    regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]')).length,
+  const silenced = await page.$$eval(
+    '[aria-live]',
+    (regions) =>
+      regions.filter((region) => region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]'))
+        .length,
   );
   assert.equal(silenced, 1, 'a live region besides the log');
   await page.close();

@@ -57,7 +57,7 @@ test('the page links its notices, readable on a phone, with a way back to the ga
   }));
   assert.equal(squeezed(seen.text), squeezed(notices().replace(/^\uFEFF/, '')));
   assert.equal(seen.unstyled, false, 'its style was refused');
-  assert.equal(seen.width, phones.upright.width, 'not laid out at the phone\'s width');
+  assert.equal(seen.width, phones.upright.width, "not laid out at the phone's width");
   assert.ok(seen.scrollWidth <= seen.width, `${seen.scrollWidth} px wide`);
   assert.ok(seen.textSize >= 12, `text of ${seen.textSize} px`);
   await page.click('a[href="./"]');
@@ -73,7 +73,10 @@ test('licenses.txt reads as UTF-8 from a plain server', async () => {
   const page = await served.browser.newPage();
   const response = await page.goto(new URL('licenses.txt', served.server.url).href);
   assert.equal(response.status(), 200);
-  assert.equal(squeezed(await page.evaluate(() => document.body.innerText)), squeezed(notices().replace(/^\uFEFF/, '')));
+  assert.equal(
+    squeezed(await page.evaluate(() => document.body.innerText)),
+    squeezed(notices().replace(/^\uFEFF/, '')),
+  );
   await page.close();
 });
 

@@ -16,7 +16,8 @@ const coin = (x, y) =>
   `<ellipse cx="${x}" cy="${y + 6}" rx="26" ry="10" fill="#9a6b00"/>` +
   `<rect x="${x - 26}" y="${y}" width="52" height="6" fill="#9a6b00"/>` +
   `<ellipse cx="${x}" cy="${y}" rx="26" ry="10" fill="#f2c230" stroke="#b88a00" stroke-width="2"/>`;
-const pile = [0, 1, 2, 3].map((i) => coin(36, 66 - i * 10)).join('') + [0, 1].map((i) => coin(64, 76 - i * 10)).join('');
+const pile =
+  [0, 1, 2, 3].map((i) => coin(36, 66 - i * 10)).join('') + [0, 1].map((i) => coin(64, 76 - i * 10)).join('');
 const svg =
   '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100">' +
   `<rect width="100" height="100" fill="#1e1e1e"/>${pile}</svg>`;

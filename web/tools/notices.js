@@ -105,16 +105,15 @@ function noticesPage(text) {
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
-  let text =
-    'coins in a web page: the copyright and permission notices of everything\n' +
-    'the page is made of.\n\n';
-  text += section('coins (index.html, page.js and the modules it imports, page.css, worker.js, manifest.json, the icons, and the game in coins.js and coins.wasm)',
-    readFileSync(path.join(web, '..', 'LICENSE'), 'utf8'));
+  let text = 'coins in a web page: the copyright and permission notices of everything\n' + 'the page is made of.\n\n';
+  text += section(
+    'coins (index.html, page.js and the modules it imports, page.css, worker.js, manifest.json, the icons, and the game in coins.js and coins.wasm)',
+    readFileSync(path.join(web, '..', 'LICENSE'), 'utf8'),
+  );
   for (const { name, version, notice } of shippedPackages()) {
     text += section(`${name} ${version}, from npm`, notice);
   }
-  text += section('Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm',
-    emscriptenNotice());
+  text += section('Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm', emscriptenNotice());
   text += section('musl, the C library compiled into coins.wasm', readFileSync(muslCopyright, 'utf8'));
   text += section(
     'libc++, libc++abi and compiler-rt, compiled into coins.wasm',

@@ -37,14 +37,16 @@ function spokenSoFar() {
 }
 
 function unescape(text) {
-  return text.replace(/&(lt|gt|quot|apos|amp);/g, (_, name) => ({ lt: '<', gt: '>', quot: '"', apos: "'", amp: '&' })[name]);
+  return text.replace(
+    /&(lt|gt|quot|apos|amp);/g,
+    (_, name) => ({ lt: '<', gt: '>', quot: '"', apos: "'", amp: '&' })[name],
+  );
 }
 
 const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
 
 // The text a screen reader is sent for a piece of the game's output.
-const spokenAs = (text) => asSpoken(said(text).join('
-'));
+const spokenAs = (text) => asSpoken(said(text).join('\n'));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
@@ -59,7 +61,9 @@ async function untilSpoken(text, after, screen) {
       return;
     }
     if (Date.now() > until) {
-      assert.fail(`Orca was not sent ${JSON.stringify(text)}; it was sent, since the keys:\n${spoken.slice(after).join('\n')}\n${await screen()}`);
+      assert.fail(
+        `Orca was not sent ${JSON.stringify(text)}; it was sent, since the keys:\n${spoken.slice(after).join('\n')}\n${await screen()}`,
+      );
     }
     await sleep(100);
   }
@@ -147,7 +151,10 @@ test(`Orca in ${engine.name} is sent the whole game, in order, each piece once`,
       // Said once, and no line of it said again on its own.
       const since = spokenSoFar().slice(typedAt);
       assert.equal(since.filter((text) => text === piece).length, 1, `said more than once: ${piece}`);
-      const lines = step.shown.split('\n').map(asSpoken).filter((line) => line.length > 3);
+      const lines = step.shown
+        .split('\n')
+        .map(asSpoken)
+        .filter((line) => line.length > 3);
       assert.deepEqual(
         since.filter((heard) => heard !== piece && lines.some((line) => heard.includes(line))),
         [],

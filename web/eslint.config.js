@@ -1,0 +1,36 @@
+// The linter's rules for the page's JavaScript and its tests, tools and
+// benches (npm run lint): ESLint's recommended rules, with the globals of
+// where each file runs.
+
+import js from '@eslint/js';
+import globals from 'globals';
+
+// What index.html's scripts (xterm.js, its fit addon) give the page.
+const terminalScripts = { Terminal: 'readonly', FitAddon: 'readonly' };
+// What emscripten gives a library of the game's module (coins_io.js).
+const emscriptenLibrary = {
+  mergeInto: 'readonly',
+  LibraryManager: 'readonly',
+  HEAPU8: 'readonly',
+  HEAPU32: 'readonly',
+  Module: 'readonly',
+  Asyncify: 'readonly',
+};
+
+export default [
+  { ignores: ['dist/', '**/node_modules/'] },
+  js.configs.recommended,
+  {
+    linterOptions: { reportUnusedDisableDirectives: 'error' },
+    rules: { 'no-unused-vars': ['error', { args: 'after-used', caughtErrors: 'none' }] },
+  },
+  { files: ['page/**/*.js'], languageOptions: { globals: { ...globals.browser, ...terminalScripts } } },
+  { files: ['worker.js'], languageOptions: { globals: globals.serviceworker } },
+  { files: ['coins_io.js'], languageOptions: { sourceType: 'script', globals: emscriptenLibrary } },
+  // Run in node, with functions that run in the page (page.evaluate), where
+  // window.coins is the page's record.
+  {
+    files: ['tests/**/*.js', 'harness/**/*.js', 'tools/**/*.js', 'bench/**/*.js', 'eslint.config.js'],
+    languageOptions: { globals: { ...globals.node, ...globals.browser, coins: 'readonly' } },
+  },
+];
