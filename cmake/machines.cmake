@@ -1,11 +1,11 @@
 # Prints the other Linux machines, one a line: the configure presets of
-# CMakePresets.json that inherit "emulated". Each preset is named as Debian
-# names the machine's architecture. With -DWITH_EMULATOR=ON each line also
+# cmake/machine-presets.json that inherit "emulated". Each preset is named
+# as Debian names the machine's architecture. With -DWITH_EMULATOR=ON each line also
 # holds the command that runs one of its programs here, as its toolchain file
 # sets it.
 #
 #   cmake [-DWITH_EMULATOR=ON] -P cmake/machines.cmake
-file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/machine-presets.json presets)
 string(JSON count LENGTH "${presets}" configurePresets)
 math(EXPR last "${count} - 1")
 foreach(i RANGE ${last})
