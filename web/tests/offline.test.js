@@ -87,6 +87,7 @@ const kFiles = [
   'index.html',
   'build.json',
   'page.js',
+  'session.js',
   'coins.js',
   'coins.wasm',
   'xterm.js',
