@@ -17,6 +17,8 @@ const kElement = 'element-6066-11e4-a52e-4f735466cecf';
 const kKeyCodes = {
   Enter: '\uE007',
   Backspace: '\uE003',
+  Escape: '\uE00C',
+  Tab: '\uE004',
   Control: '\uE009',
   KeyC: 'c',
   KeyD: 'd',
@@ -209,6 +211,27 @@ function webKitPage(send, close) {
     async reload() {
       await send('POST', '/refresh', {});
       await navigated();
+    },
+    async goBack() {
+      await send('POST', '/back', {});
+    },
+    // A click of the mouse at a point of the viewport, in CSS px.
+    mouse: {
+      click: (x, y) =>
+        send('POST', '/actions', {
+          actions: [
+            {
+              type: 'pointer',
+              id: 'mouse',
+              parameters: { pointerType: 'mouse' },
+              actions: [
+                { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+                { type: 'pointerDown', button: 0 },
+                { type: 'pointerUp', button: 0 },
+              ],
+            },
+          ],
+        }),
     },
     title: () => send('GET', '/title'),
     focus: (selector) => run(send, '(selector) => document.querySelector(selector).focus()', [selector]),

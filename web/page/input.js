@@ -1,6 +1,7 @@
 // The player's keys on their way to the terminal's line discipline: typed
-// on a keyboard, real or soft, tapped on the page's keys, or typed while a
-// screen reader has the focus on one of the terminal's rows.
+// on a keyboard, real or soft, tapped on the page's keys, typed while a
+// screen reader has the focus on one of the terminal's rows, or after a
+// click anywhere beside the terminal.
 
 // The terminal, the page's keys to tap, and whether a game takes keys now.
 // take(taking) turns the terminal's input and the keys to tap on or off.
@@ -8,6 +9,7 @@ export function playersKeys(terminal, keys, playing) {
   passOnSoftKeyboardText(terminal);
   typeTappedKeys(terminal, keys, playing);
   bringKeysBackToTheGame(terminal);
+  keepKeysWithTheGame(terminal);
   return {
     take(taking) {
       terminal.options.disableStdin = !taking;
@@ -108,6 +110,18 @@ function bringKeysBackToTheGame(terminal) {
       event.preventDefault();
       terminal.focus();
       terminal.input(data);
+    }
+  });
+}
+
+// A click or a tap anywhere on the page that is not a control, or on a
+// text the player has not just selected, gives the terminal the keyboard:
+// keys typed after a click on the margin or the heading reach the game.
+function keepKeysWithTheGame(terminal) {
+  document.addEventListener('click', (event) => {
+    const control = event.target.closest?.('a, button, input, textarea, select, dialog, [contenteditable]');
+    if (!control && document.getSelection()?.isCollapsed !== false && !terminal.element.contains(event.target)) {
+      terminal.focus();
     }
   });
 }

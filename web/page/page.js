@@ -7,7 +7,8 @@
 // under it. Each game is a fresh instance of the game's module, as on a
 // fresh page. This module loads the parts and wires them together: the
 // output (output.js), the spoken log (speech.js), the player's keys
-// (input.js) and the record that tests watch (record.js).
+// (input.js), the licences beside the game (licences.js) and the record
+// that tests watch (record.js).
 //
 // Each part of the page may fail to come (missing, cut short, not what it
 // should be): whichever does, the player is told, and the keys to tap stay
@@ -15,6 +16,7 @@
 // itself, is told by index.html alone, after a while.
 
 import { playersKeys } from './input.js';
+import { licencesBeside } from './licences.js';
 import { terminalOutput } from './output.js';
 import { coins, freshRecord, screenText } from './record.js';
 import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
@@ -57,6 +59,10 @@ const output = terminalOutput(terminal, master);
 const log = spokenLog(document.getElementById('spoken'), terminal);
 const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over);
 followThePage();
+const licences = document.getElementById('licences');
+licencesBeside(document.getElementById('licences-link'), licences, licences.querySelector('pre'), () =>
+  terminal.focus(),
+);
 document.getElementById('play-again').addEventListener('click', () => {
   startGame();
   terminal.focus();

@@ -1,0 +1,76 @@
+// The licences, read beside the game: the page's Licences link opens them
+// in a panel over the game, which goes on as it was, and the panel closes
+// by its own button, by Escape, or by the browser's Back. The link itself
+// still names licenses.html, which a new tab, or a page without scripts,
+// opens on its own.
+
+// The build's name, as the page's own address has it (tools/stamp.js).
+const kBuild = new URL(import.meta.url).search;
+const kMark = 'licences';
+
+// The link, the panel (a dialog) and its text, and what takes the focus
+// back when the panel closes.
+export function licencesBeside(link, panel, text, backToTheGame) {
+  let loaded = null;
+
+  const load = () => {
+    loaded ??= fetch(`licenses.txt${kBuild}`)
+      .then((response) => (response.ok ? response.text() : Promise.reject(new Error(`${response.status}`))))
+      .catch(() => {
+        loaded = null;
+        return 'The licences could not be loaded. Check your connection, then choose Licences again.';
+      });
+    return loaded;
+  };
+
+  const open = async () => {
+    text.textContent = await load();
+    if (!panel.open) {
+      panel.showModal();
+      panel.scrollTop = 0;
+    }
+  };
+
+  // Closed by the way back in history, so that Back and the panel's own
+  // ways close it alike.
+  const close = () => {
+    if (history.state?.[kMark]) {
+      history.back();
+    } else {
+      closed();
+    }
+  };
+  const closed = () => {
+    if (panel.open) {
+      panel.close();
+    }
+    backToTheGame();
+  };
+
+  link.addEventListener('click', (event) => {
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+      return;
+    }
+    event.preventDefault();
+    if (!history.state?.[kMark]) {
+      history.pushState({ [kMark]: true }, '', '#licences');
+    }
+    open();
+  });
+  panel.querySelector('button').addEventListener('click', close);
+  panel.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    close();
+  });
+  window.addEventListener('popstate', () => {
+    if (history.state?.[kMark]) {
+      open();
+    } else {
+      closed();
+    }
+  });
+  // A page loaded again with the panel open shows it again.
+  if (history.state?.[kMark]) {
+    open();
+  }
+}
