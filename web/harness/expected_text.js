@@ -39,5 +39,5 @@ export function endNote(status) {
       : status === 130
         ? 'You stopped the game with Ctrl-C.'
         : `The game stopped with an error (exit status ${status}).`;
-  return `\n${note} To play again, choose Play again.\n`;
+  return `\n${note} To play again, choose Play again (Tab, then Enter).\n`;
 }

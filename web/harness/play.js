@@ -151,9 +151,19 @@ export function pasteInPage(text) {
 }
 export const pasteText = (page, text) => page.evaluate(pasteInPage, text);
 
-// The lines of a piece of the game's output that the page's log speaks:
-// those that hold a letter or a digit.
-export const said = (text) => text.split('\n').filter((line) => /[\p{L}\p{N}]/u.test(line));
+// The lines of a piece of the game's output as the page's log speaks them:
+// those that hold a letter or a digit, without their runs of stars and
+// arrows. (How the log says a menu heard before is each test's to say.)
+export const said = (text) =>
+  text
+    .split('\n')
+    .filter((line) => /[\p{L}\p{N}]/u.test(line))
+    .map((line) =>
+      line
+        .replace(/[*=>]{2,}/g, ' ')
+        .replace(/\s+/g, ' ')
+        .trim(),
+    );
 
 // The text a terminal shows for the bytes: a row per line, spaces at row
 // ends dropped, nothing after the last row with text.

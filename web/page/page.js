@@ -6,15 +6,16 @@
 // console the game was made for); on a touch screen, keys to tap stand
 // under it. Each game is a fresh instance of the game's module, as on a
 // fresh page. This module loads the parts and wires them together: the
-// output (output.js), the spoken log (speech.js), the player's keys
-// (input.js), the licences beside the game (licences.js) and the record
-// that tests watch (record.js).
+// output (output.js), the terminal's fit to the page (fit.js), the spoken
+// log (speech.js), the player's keys (input.js), the licences beside the
+// game (licences.js) and the record that tests watch (record.js).
 //
 // Each part of the page may fail to come (missing, cut short, not what it
 // should be): whichever does, the player is told, and the keys to tap stay
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
 
+import { followThePage } from './fit.js';
 import { playersKeys } from './input.js';
 import { licencesBeside } from './licences.js';
 import { terminalOutput } from './output.js';
@@ -29,6 +30,8 @@ const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your
 const kNotStarted = 1; // the game could not be loaded or started
 const kWidestTerminal = 80;
 const kReadyMark = 'coins: ready for input';
+// Once a game has ended, Tab goes from the terminal to Play again.
+const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
 const { openpty, createCoins, gameCode } = await loadTheParts();
@@ -58,15 +61,29 @@ coins.screenText = () => screenText(terminal.buffer.active);
 const output = terminalOutput(terminal, master);
 const log = spokenLog(document.getElementById('spoken'), terminal);
 const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over);
-followThePage();
+followThePage(terminal, fit, kWidestTerminal);
 const licences = document.getElementById('licences');
 licencesBeside(document.getElementById('licences-link'), licences, licences.querySelector('pre'), () =>
   terminal.focus(),
 );
-document.getElementById('play-again').addEventListener('click', () => {
+const playAgain = document.getElementById('play-again');
+playAgain.addEventListener('click', () => {
   startGame();
   terminal.focus();
 });
+// The terminal keeps Tab for the game while it runs.
+terminal.element.addEventListener(
+  'keydown',
+  (event) => {
+    if (event.key === 'Tab' && !event.shiftKey && !ended.hidden) {
+      event.preventDefault();
+      event.stopPropagation();
+      playAgain.focus();
+    }
+  },
+  true,
+);
+terminal.onData(() => log.keyTyped());
 terminal.focus();
 
 slave.onReadable(() => {
@@ -157,29 +174,6 @@ async function compileTheGame() {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-// The terminal takes the part of the page it is given: as many rows and
-// columns as fit there, refitted whenever that part changes (a turned
-// phone, a resized window, a soft keyboard that shrinks what is visible).
-// Lines longer than the width wrap.
-function followThePage() {
-  const box = terminal.element.parentElement;
-  const refit = () => {
-    const size = fit.proposeDimensions();
-    if (size && size.cols > 0 && size.rows > 0) {
-      terminal.resize(Math.min(size.cols, kWidestTerminal), size.rows);
-    }
-  };
-  const followViewport = () => {
-    const height = window.visualViewport?.height ?? window.innerHeight;
-    document.documentElement.style.setProperty('--page-height', `${height}px`);
-    refit();
-  };
-  new ResizeObserver(refit).observe(box);
-  window.visualViewport?.addEventListener('resize', followViewport);
-  window.addEventListener('resize', followViewport);
-  followViewport();
-}
-
 // Ends a game: a note in the player's words below its last output, set
 // apart from it, a terminal and keys that take no more, and the way to a
 // new game. The status is told once the note is on screen.
@@ -191,7 +185,7 @@ function end(session, status, before = '') {
   coins.waiting = false;
   session.resumeRead = null;
   keys.take(false);
-  const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} To play again, choose Play again.\n`);
+  const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} ${kPlayAgainNote}\n`);
   session.unspoken.push(bytes);
   output.show(bytes);
   output.whenDrawn(() => {

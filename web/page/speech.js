@@ -2,13 +2,53 @@
 // log. The terminal's rows are for reading; xterm.js's own live region,
 // which gives up on a menu as "too much output", is silenced.
 
-// The text as the log speaks it: each line that holds a letter or a digit,
-// in order, one line each; '' when there is none.
-export function spokenText(text) {
+// The lines of the game's text as the log speaks them: each line that holds
+// a letter or a digit, in order, with its runs of stars and arrows
+// ("*****", "==>") left out, which a screen reader would spell out.
+export function spokenLines(text) {
   return text
     .split('\n')
     .filter((line) => /[\p{L}\p{N}]/u.test(line))
-    .join('\n');
+    .map((line) =>
+      line
+        .replace(/[*=>]{2,}/g, ' ')
+        .replace(/\s+/g, ' ')
+        .trim(),
+    );
+}
+
+// A menu begins with the line that names the key commands.
+const kMenuStart = /Key commands/;
+
+// What the log says of a piece of the game's output, given the menu heard
+// last (its spoken lines, or null): the lines before a menu, as they are;
+// a menu heard before, as what changed in it (the new setting) and then
+// its first line, which names the keys; a menu not heard before, whole.
+// A menu shown twice (the answer to a key the menu does not name) gives
+// its first line twice. Returns the lines and the menu heard now.
+export function whatToSay(text, menuHeard) {
+  const said = [];
+  let menu = null;
+  let heard = menuHeard;
+  const endMenu = () => {
+    if (menu) {
+      said.push(...(heard ? [...menu.filter((line) => !heard.includes(line)), menu[0]] : menu));
+      heard = menu;
+      menu = null;
+    }
+  };
+  for (const line of spokenLines(text)) {
+    if (kMenuStart.test(line)) {
+      endMenu();
+      menu = [line];
+    } else if (menu) {
+      menu.push(line);
+    } else {
+      said.push(line);
+    }
+  }
+  endMenu();
+  return { said, menuHeard: heard };
 }
 
 // A screen reader told of many changes at once drops some of them: Orca,
@@ -21,25 +61,50 @@ export function spokenText(text) {
 const kRowsStill = 300; // ms
 const kSettlingTime = 1000; // ms
 
+// A screen reader stops speaking at a key, and drops what it had not said
+// yet. A piece of the log that a key comes so soon after that its speech
+// can hardly have begun (a line typed ahead) is said again with the next
+// piece, once; a key later than that is the player's choice to go on.
+const kBeforeSpeech = 2000; // ms
+
+// Paragraphs of the log that newer ones follow are taken out a little later,
+// not as the new one comes: a screen reader told of a paragraph taken out
+// and one put in at once may miss the new one (Firefox with Orca did).
+const kOldKept = 2000; // ms
+
 // The log element and the terminal: say(text) speaks what the game said,
-// clear() empties the log for a new game, settle() is called at the load.
+// keyTyped() tells of a key the player typed, clear() empties the log for
+// a new game, settle() is called at the load.
 export function spokenLog(log, terminal) {
   let settled = false;
   let stillTimer = null;
   const unheard = [];
+  let menuHeard = null;
+  let written = null; // the newest piece, its text and when
+  let cutShort = null; // a piece to say again
 
   // All that is unheard, as one paragraph. (Given a paragraph a line, a
   // screen reader says them in the order the browser reports them, which
   // is not always theirs.) Only the newest piece stays in the log, so that
   // reading the page does not meet the game's text twice over.
+  const write = () => {
+    const pieces = [cutShort, ...unheard.splice(0)].filter(Boolean);
+    cutShort = null;
+    const piece = document.createElement('p');
+    piece.textContent = pieces.join('\n');
+    log.append(piece);
+    written = { text: piece.textContent, at: Date.now() };
+    setTimeout(() => {
+      while (log.firstChild !== log.lastChild) {
+        log.firstChild.remove();
+      }
+    }, kOldKept);
+  };
+
   const waitForStillRows = () => {
     clearTimeout(stillTimer);
     if (settled && unheard.length > 0) {
-      stillTimer = setTimeout(() => {
-        const piece = document.createElement('p');
-        piece.textContent = unheard.splice(0).join('\n');
-        log.replaceChildren(piece);
-      }, kRowsStill);
+      stillTimer = setTimeout(write, kRowsStill);
     }
   };
 
@@ -49,14 +114,24 @@ export function spokenLog(log, terminal) {
 
   return {
     say(text) {
-      const spoken = spokenText(text);
-      if (spoken) {
-        unheard.push(spoken);
+      const shaped = whatToSay(text, menuHeard);
+      menuHeard = shaped.menuHeard;
+      if (shaped.said.length > 0) {
+        unheard.push(shaped.said.join('\n'));
         waitForStillRows();
       }
     },
+    keyTyped() {
+      if (written && Date.now() - written.at < kBeforeSpeech) {
+        cutShort = written.text;
+      }
+      written = null;
+    },
     clear() {
       unheard.length = 0;
+      menuHeard = null;
+      written = null;
+      cutShort = null;
       log.replaceChildren();
     },
     settle() {

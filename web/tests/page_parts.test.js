@@ -9,7 +9,7 @@ import { joined, takeLine, withCrLf } from '../page/bytes.js';
 import { keyTyped } from '../page/input.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
-import { spokenText } from '../page/speech.js';
+import { spokenLines, whatToSay } from '../page/speech.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
 const textOf = (array) => new TextDecoder().decode(Uint8Array.from(array));
@@ -46,19 +46,55 @@ test('reads of any size take the lines handed over whole, in order, and no more 
   }
 });
 
-test('speech keeps the lines with a letter or a digit, and leaves out rules, arrows and blank lines', () => {
+test('speech keeps the lines with a letter or a digit, without their runs of stars and arrows', () => {
   const cases = [
-    ['', ''],
-    ['\n\n', ''],
-    ['*****************\n', ''],
-    ['==> \n', ''],
-    ['\n*** About coins ***\nn: set the NUMBER\n\n', '*** About coins ***\nn: set the NUMBER'],
-    ['n=12: Number\nm=3: Maximum\n', 'n=12: Number\nm=3: Maximum'],
-    ['Très bien\n', 'Très bien'],
+    ['', []],
+    ['\n\n', []],
+    ['*****************\n', []],
+    ['==> \n', []],
+    ['\n*** About coins ***\nn: set the NUMBER\n\n', ['About coins', 'n: set the NUMBER']],
+    ['Taking the last coin ==> LOSING the game.\n', ['Taking the last coin LOSING the game.']],
+    ['n=12: Number\nm=3: Maximum\n', ['n=12: Number', 'm=3: Maximum']],
+    ['Très bien\n', ['Très bien']],
   ];
   for (const [text, spoken] of cases) {
-    assert.equal(spokenText(text), spoken, JSON.stringify(text));
+    assert.deepEqual(spokenLines(text), spoken, JSON.stringify(text));
   }
+});
+
+// A menu as the game shows it, shortened: its first line, which names the
+// keys, and its setting.
+const menu = (coins, rule = 'WINNER') =>
+  `\nOrdinary Version:   Key commands : n,m, p, q:\n*** About coins ***\nn=${coins}: Number\n${rule}: the player\n*****\n\n`;
+const kFirstLine = 'Ordinary Version: Key commands : n,m, p, q:';
+
+test('a menu heard before is said as what changed in it, then its first line; a new one whole', () => {
+  const cases = [
+    { heard: null, text: menu(12), said: [kFirstLine, 'About coins', 'n=12: Number', 'WINNER: the player'] },
+    { heard: menu(12), text: menu(5), said: ['n=5: Number', kFirstLine] },
+    { heard: menu(12), text: menu(12), said: [kFirstLine] },
+    // a key the menu does not name: the menu twice
+    { heard: menu(12), text: menu(12) + menu(12), said: [kFirstLine, kFirstLine] },
+    {
+      heard: menu(12),
+      text: `Taking the last coin ==> LOSING the game.\n${menu(12, 'LOSER')}`,
+      said: ['Taking the last coin LOSING the game.', 'LOSER: the player', kFirstLine],
+    },
+    { heard: menu(12), text: 'How many coins?', said: ['How many coins?'] },
+    // after a text with no menu, the menu heard is still the last one
+    { heard: menu(3), text: `Press c to continue. \n${menu(3)}`, said: ['Press c to continue.', kFirstLine] },
+  ];
+  for (const { heard, text, said } of cases) {
+    const heardLines = heard && whatToSay(heard, null).menuHeard;
+    const shaped = whatToSay(text, heardLines);
+    assert.deepEqual(shaped.said, said, JSON.stringify(text));
+    if (/Key commands/.test(text)) {
+      assert.equal(shaped.menuHeard[0], kFirstLine);
+    } else {
+      assert.equal(shaped.menuHeard, heardLines);
+    }
+  }
+  assert.equal(whatToSay('How many coins?', null).menuHeard, null);
 });
 
 test('a key typed on a row stands for the key the terminal would take', () => {

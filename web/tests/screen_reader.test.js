@@ -48,24 +48,35 @@ test(
   },
 );
 
-// Until the page's log holds the lines, one paragraph for the piece of
-// output they come from; or else what it held.
+// Until the newest paragraph of the page's log holds the lines, one
+// paragraph for the pieces of output they come from; or else what it held.
+// (The paragraphs before it go a little later.)
 async function untilLogged(page, lines) {
-  const logged = () =>
-    [...document.querySelector('[role="log"]').children].map((piece) => piece.textContent.split('\n'));
+  const newest = () => document.querySelector('[role="log"]').lastElementChild?.textContent.split('\n');
   try {
     await page.waitForFunction(
-      (expected) => {
-        const pieces = [...document.querySelector('[role="log"]').children];
-        return pieces.length === 1 && pieces[0].textContent === expected.join('\n');
-      },
+      (expected) => document.querySelector('[role="log"]').lastElementChild?.textContent === expected.join('\n'),
       { timeout: 5000 },
       lines,
     );
   } catch {
-    assert.deepEqual(await page.evaluate(logged), [lines]);
+    assert.deepEqual(await page.evaluate(newest), lines);
   }
 }
+
+// The log once a patient player has waited for it to be said: a piece
+// that a key follows sooner is said again with the next (page/speech.js).
+const kHeard = 2100; // ms
+async function untilHeard(page, lines) {
+  await untilLogged(page, lines);
+  await new Promise((resolve) => setTimeout(resolve, kHeard));
+}
+
+// The lines the log says of a menu heard before: what changed in it, then
+// its first line, which names the keys.
+const kMenuFirstLine = said(t.defaultMenu)[0];
+const menuAgain = (...changed) => [...changed, kMenuFirstLine];
+const settingLine = (menu, start) => said(menu).find((line) => line.startsWith(start));
 
 test(
   "the menu's rows are in the accessibility tree, and a prompt is announced",
@@ -85,31 +96,36 @@ test(
     }
     // The first menu is spoken first, on its own (what comes before that is
     // spoken with it).
-    await untilLogged(page, said(t.defaultMenu));
+    await untilHeard(page, said(t.defaultMenu));
     await typeKeys(page, 'n\n');
-    await untilLogged(page, [t.coinPrompt]);
+    await untilHeard(page, [t.coinPrompt]);
     await page.close();
   },
 );
 
-test('a screen reader is given every line the game says, in order, the whole menu each time, and each once', async () => {
+test('a screen reader hears every line the game says, in order, once, and of a menu heard before what changed', async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
   const log = await page.$eval('[role="log"]', (log) => [
     log.getAttribute('aria-live'),
     log.getAttribute('aria-hidden'),
   ]);
   assert.deepEqual(log, ['polite', null]);
-  await untilLogged(page, said(t.defaultMenu));
+  const losingMenu = text('menu', { ...defaultSetting, endRule: 'L' });
+  const menuOfThree = text('menu', { ...defaultSetting, coins: 3, endRule: 'L' });
+  await untilHeard(page, said(t.defaultMenu));
   await typeKeys(page, 'l\n');
-  await untilLogged(page, said(t.losing + text('menu', { ...defaultSetting, endRule: 'L' })));
+  await untilHeard(page, [...said(t.losing), ...menuAgain(settingLine(losingMenu, 'LOSER'))]);
   await typeKeys(page, 'n\n');
-  await untilLogged(page, said(t.coinPrompt));
+  await untilHeard(page, said(t.coinPrompt));
   await typeKeys(page, '3\n');
-  await untilLogged(page, said(text('menu', { ...defaultSetting, coins: 3, endRule: 'L' })));
+  await untilHeard(page, menuAgain(settingLine(menuOfThree, 'n=3')));
+  // a key the menu does not name: the menu shown twice
+  await typeKeys(page, 'x\n');
+  await untilHeard(page, [kMenuFirstLine, kMenuFirstLine]);
   await typeKeys(page, 'p\n');
-  await untilLogged(page, said(text('userTurn', { turn: 1 })));
+  await untilHeard(page, said(text('userTurn', { turn: 1 })));
   await typeKeys(page, '1\n');
-  await untilLogged(
+  await untilHeard(
     page,
     said(
       text('userTook', { take: 1, from: 3, left: 2 }) +
@@ -118,11 +134,14 @@ test('a screen reader is given every line the game says, in order, the whole men
     ),
   );
   await typeKeys(page, '1\n');
-  await untilLogged(page, said(t.userLosesByLastCoin));
+  await untilHeard(page, said(t.userLosesByLastCoin));
   await typeKeys(page, 'c\n');
-  await untilLogged(page, said(text('menu', { ...defaultSetting, coins: 3, endRule: 'L' })));
+  await untilHeard(page, menuAgain());
   await typeKeys(page, 'q\n');
-  await untilLogged(page, said(endNote(0)));
+  await untilHeard(page, said(endNote(0)));
+  // The paragraphs before the newest are gone, so that reading the page does
+  // not meet the game's text twice.
+  await page.waitForFunction(() => document.querySelector('[role="log"]').children.length === 1, { timeout: 5000 });
   // xterm.js's own announcements, which give up on a menu, stay silent.
   const silenced = await page.$$eval(
     '[aria-live]',
@@ -140,6 +159,21 @@ test('the answers to lines typed ahead are spoken together, in order', async () 
   const page = await openGame(served.browser, served.server.url, kDesktop);
   await typeKeys(page, 'n\n');
   await untilLogged(page, said(t.defaultMenu + t.coinPrompt));
+  await page.close();
+});
+
+// A screen reader drops what it has not said yet at a key: an answer that
+// a line typed ahead comes right after is said again with the next.
+test('an answer that keys typed ahead cut short is said again with the next', async () => {
+  const page = await openGame(served.browser, served.server.url, kDesktop);
+  await untilHeard(page, said(t.defaultMenu));
+  await typeKeys(page, 'n\n');
+  await untilLogged(page, said(t.coinPrompt));
+  await typeKeys(page, '3\n');
+  const menuOfThree = text('menu', { ...defaultSetting, coins: 3 });
+  await untilHeard(page, [...said(t.coinPrompt), ...menuAgain(settingLine(menuOfThree, 'n=3'))]);
+  await typeKeys(page, 'q\n');
+  await untilLogged(page, said(endNote(0)));
   await page.close();
 });
 
