@@ -44,3 +44,86 @@ export function takeLine(lines, capacity) {
   lines[0] = line.slice(capacity);
   return Uint8Array.from(line.slice(0, capacity));
 }
+
+const kSpace = 32;
+const kBackspace = 8;
+// The padding that moves a word to the next row is written concealed (SGR
+// 8, undone by SGR 28), so that the screen's text can leave it out.
+const kPaddingStart = [27, 91, 56, 109];
+const kPaddingEnd = [27, 91, 50, 56, 109];
+
+// The game's bytes (line ends as LF) as a terminal of the given width
+// should show them from the given column: a word that would run past the
+// end of a row, and fits in a row, begins the next one, the rest of the row
+// filled with concealed spaces, so that the terminal wraps there and no
+// word is broken across rows. A word is a run of bytes other than spaces
+// and line ends; each byte that is not a UTF-8 continuation takes a cell.
+// Returns the bytes to write and the column they end at (null when they
+// are the bytes given, which need no padding).
+export function wrappedAtSpaces(bytes, startColumn, columns) {
+  if (fitsInRows(bytes, startColumn, columns)) {
+    return { bytes, column: null };
+  }
+  const out = [];
+  let column = startColumn;
+  for (let i = 0; i < bytes.length;) {
+    const byte = bytes[i];
+    if (byte === kLineFeed || byte === kCarriageReturn) {
+      column = 0;
+      out.push(byte);
+      i++;
+      continue;
+    }
+    if (byte === kBackspace) {
+      column = Math.max(0, Math.min(column, columns) - 1);
+      out.push(byte);
+      i++;
+      continue;
+    }
+    if (byte === kSpace || byte < kSpace) {
+      column = byte === kSpace ? (column >= columns ? 1 : column + 1) : column;
+      out.push(byte);
+      i++;
+      continue;
+    }
+    let end = i;
+    let width = 0;
+    while (end < bytes.length && bytes[end] > kSpace) {
+      width += (bytes[end] & 0xc0) === 0x80 ? 0 : 1;
+      end++;
+    }
+    if (column > 0 && column < columns && column + width > columns && width <= columns) {
+      out.push(...kPaddingStart);
+      for (let pad = column; pad < columns; pad++) {
+        out.push(kSpace);
+      }
+      out.push(...kPaddingEnd);
+      column = columns;
+    }
+    for (let at = i; at < end; at++) {
+      out.push(bytes[at]);
+    }
+    // past the end of a row, the terminal goes on on the next
+    column = column >= columns ? width : column + width;
+    while (column > columns) {
+      column -= columns;
+    }
+    i = end;
+  }
+  return { bytes: Uint8Array.from(out), column };
+}
+
+// Whether no line of the bytes runs past the end of a row: then they need
+// no padding (at 80 columns, the game's lines never do).
+function fitsInRows(bytes, startColumn, columns) {
+  let column = startColumn;
+  for (let i = 0; i < bytes.length; i++) {
+    const byte = bytes[i];
+    if (byte === kLineFeed || byte === kCarriageReturn) {
+      column = 0;
+    } else if (byte >= kSpace && (byte & 0xc0) !== 0x80 && ++column > columns) {
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,13 +1,26 @@
 // The terminal takes the part of the page it is given: as many rows and
 // columns as fit there, refitted whenever that part changes (a turned
 // phone, a resized window, a soft keyboard that shrinks what is visible).
-// Lines longer than the width wrap.
-export function followThePage(terminal, fit, widest) {
+// Lines longer than the width wrap. A new width is taken by rewrap(resize),
+// which calls resize() when the terminal's text can be written again at it.
+export function followThePage(terminal, fit, widest, rewrap) {
   const box = terminal.element.parentElement;
-  const refit = () => {
+  const wanted = () => {
     const size = fit.proposeDimensions();
-    if (size && size.cols > 0 && size.rows > 0) {
-      terminal.resize(Math.min(size.cols, widest), size.rows);
+    return size && size.cols > 0 && size.rows > 0 ? { cols: Math.min(size.cols, widest), rows: size.rows } : null;
+  };
+  const resize = () => {
+    const size = wanted();
+    if (size) {
+      terminal.resize(size.cols, size.rows);
+    }
+  };
+  const refit = () => {
+    const size = wanted();
+    if (size && size.cols === terminal.cols) {
+      terminal.resize(size.cols, size.rows);
+    } else if (size) {
+      rewrap(resize);
     }
   };
   const followViewport = () => {

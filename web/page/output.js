@@ -4,9 +4,12 @@
 // it waits goes as one write, and never ahead of the echo of keys typed
 // before it: while the pty has echo on its way, the output waits. Ctrl-S
 // stops the output as it stops the echo, and Ctrl-Q lets both go on, the
-// echo first: the pty hands it on once the flow is on again.
+// echo first: the pty hands it on once the flow is on again. Where the
+// terminal is narrower than a line, the output wraps at spaces (see
+// wrappedAtSpaces), and again when its width changes.
 
-import { joined, withCrLf } from './bytes.js';
+import { joined, withCrLf, wrappedAtSpaces } from './bytes.js';
+import { screenText } from './record.js';
 
 // The output of the terminal and the pty's master side, which echoes typed
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
@@ -26,17 +29,25 @@ export function terminalOutput(terminal, master) {
     }
   };
 
+  // Each write waits until the one before is drawn, so that the cursor's
+  // column is where the next begins.
+  const write = (bytes) => {
+    outputUndrawn += 1;
+    const wrapped = wrappedAtSpaces(bytes, terminal.buffer.active.cursorX, terminal.cols);
+    terminal.write(withCrLf(wrapped.bytes), () => {
+      outputUndrawn -= 1;
+      send();
+      runIfDrawn();
+    });
+  };
+
   const send = () => {
-    if (unsent.length === 0 || echoUndrawn > 0 || !master.ldisc.flow) {
+    if (unsent.length === 0 || echoUndrawn > 0 || outputUndrawn > 0 || !master.ldisc.flow) {
       return;
     }
     const output = joined(unsent);
     unsent.length = 0;
-    outputUndrawn += 1;
-    terminal.write(withCrLf(output), () => {
-      outputUndrawn -= 1;
-      runIfDrawn();
-    });
+    write(output);
   };
 
   master.ldisc.onFlowActivated(() => queueMicrotask(send));
@@ -62,6 +73,22 @@ export function terminalOutput(terminal, master) {
     },
     drop() {
       unsent.length = 0;
+    },
+    // A new width for the terminal: once all is drawn, its text is taken,
+    // resize() called, and the text written again, wrapped at the new
+    // width, the cursor where it was. (A terminal's own reflow of the line
+    // the cursor is on leaves the cursor behind.)
+    rewrap(resize) {
+      drawnActions.push(() => {
+        const columns = terminal.cols;
+        const text = screenText(terminal.buffer.active, { toTheCursor: true });
+        resize();
+        if (terminal.cols !== columns && text !== '') {
+          terminal.reset();
+          write(new TextEncoder().encode(text));
+        }
+      });
+      runIfDrawn();
     },
   };
 }

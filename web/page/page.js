@@ -61,7 +61,7 @@ coins.screenText = () => screenText(terminal.buffer.active);
 const output = terminalOutput(terminal, master);
 const log = spokenLog(document.getElementById('spoken'), terminal);
 const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over);
-followThePage(terminal, fit, kWidestTerminal);
+followThePage(terminal, fit, kWidestTerminal, output.rewrap);
 const licences = document.getElementById('licences');
 licencesBeside(document.getElementById('licences-link'), licences, licences.querySelector('pre'), () =>
   terminal.focus(),

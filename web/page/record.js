@@ -66,23 +66,55 @@ export function freshRecord() {
 }
 
 // A terminal buffer's whole text, scrollback included: a line per row, a
-// row that wraps joined to the next, spaces at row ends dropped, and
-// nothing after the last row with text.
-export function screenText(buffer) {
+// row that wraps joined to the next, the concealed padding that wrapped it
+// at a space left out (see wrappedAtSpaces), spaces at row ends dropped,
+// and nothing after the last row with text. With toTheCursor, the text up
+// to the cursor, the spaces before it kept.
+export function screenText(buffer, { toTheCursor = false } = {}) {
+  const last = toTheCursor ? buffer.baseY + buffer.cursorY : buffer.length - 1;
+  const cell = buffer.getNullCell();
   const rows = [];
-  for (let i = 0; i < buffer.length; i++) {
+  for (let i = 0; i <= last; i++) {
     const row = buffer.getLine(i);
-    const next = buffer.getLine(i + 1);
-    const full = row.translateToString(false);
-    const text = next && next.isWrapped ? full : full.replace(/ +$/, '');
+    if (!row) {
+      break;
+    }
+    const atTheCursor = toTheCursor && i === last;
+    const next = atTheCursor ? undefined : buffer.getLine(i + 1);
+    const continues = !atTheCursor && next?.isWrapped;
+    const full = rowText(row, cell, atTheCursor ? buffer.cursorX : row.length, !continues);
+    const text = atTheCursor || continues ? full : full.replace(/ +$/, '');
     if (row.isWrapped && rows.length > 0) {
       rows[rows.length - 1] += text;
     } else {
       rows.push(text);
     }
   }
-  while (rows.length > 0 && rows[rows.length - 1] === '') {
+  while (!toTheCursor && rows.length > 0 && rows[rows.length - 1] === '') {
     rows.pop();
   }
   return rows.join('\n');
+}
+
+// A row's text up to the end given, its concealed cells left out. Cells
+// never written count as spaces, except at the end of a row that goes on
+// on the next: a terminal that reflows a line at a new width can leave
+// them there.
+function rowText(row, cell, end, withUnwrittenEnd) {
+  let text = '';
+  let unwritten = 0;
+  for (let x = 0; x < end; x++) {
+    row.getCell(x, cell);
+    const chars = cell.getChars();
+    if (cell.isInvisible() || (chars === '' && cell.getWidth() === 0)) {
+      continue;
+    }
+    if (chars === '') {
+      unwritten += 1;
+    } else {
+      text += ' '.repeat(unwritten) + chars;
+      unwritten = 0;
+    }
+  }
+  return withUnwrittenEnd ? text + ' '.repeat(unwritten) : text;
 }

@@ -5,7 +5,7 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { joined, takeLine, withCrLf } from '../page/bytes.js';
+import { joined, takeLine, withCrLf, wrappedAtSpaces } from '../page/bytes.js';
 import { keyTyped } from '../page/input.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
@@ -139,22 +139,85 @@ test('the record keeps the last of a long output, in order, and says how much it
   );
 });
 
-test("the screen's text joins wrapped rows, drops spaces at row ends, and stops at the last row with text", () => {
+// A buffer as xterm.js gives it: rows of cells, each with its characters,
+// "~" standing for a concealed space and "_" for a cell never written, and
+// whether it wraps from the row above.
+function bufferOf(rows, cursor = { x: 0, y: 0 }) {
+  const cell = { chars: '', invisible: false };
+  const cellApi = {
+    getChars: () => cell.chars,
+    getWidth: () => 1,
+    isInvisible: () => (cell.invisible ? 1 : 0),
+  };
+  return {
+    length: rows.length,
+    baseY: 0,
+    cursorX: cursor.x,
+    cursorY: cursor.y,
+    getNullCell: () => cellApi,
+    getLine: (i) =>
+      rows[i] && {
+        length: rows[i][0].length,
+        isWrapped: rows[i][1],
+        getCell: (x) => {
+          const char = rows[i][0][x];
+          cell.chars = { '~': ' ', _: '' }[char] ?? char;
+          cell.invisible = char === '~';
+          return cellApi;
+        },
+      },
+  };
+}
+
+test("the screen's text joins wrapped rows without their padding, drops spaces at row ends, and stops at the last row with text", () => {
   const rows = [
-    ['abc', false],
+    ['abc ', false],
     ['de  ', false],
-    ['fghij', false],
+    ['the ~', false],
+    ['word', true],
+    ['fghi', false],
     [' kl ', true],
     ['    ', false],
     ['m   ', false],
-    ['    ', false],
-    ['    ', false],
+    // a row reflowed at a new width: what was never written is no space
+    ['do you __', false],
+    ['want __', true],
+    ['____', false],
   ];
-  const buffer = {
-    length: rows.length,
-    getLine: (i) => rows[i] && { translateToString: () => rows[i][0], isWrapped: rows[i][1] },
-  };
-  assert.equal(screenText(buffer), 'abc\nde\nfghij kl\n\nm');
+  assert.equal(screenText(bufferOf(rows)), 'abc\nde\nthe word\nfghi kl\n\nm\ndo you want');
+  // to the cursor: the spaces before it kept
+  const prompt = [
+    ['menu ', false],
+    ['take? 2 ', false],
+  ];
+  assert.equal(screenText(bufferOf(prompt, { x: 6, y: 1 }), { toTheCursor: true }), 'menu\ntake? ');
+});
+
+test('a word that would run past the end of a row begins the next, after concealed spaces', () => {
+  const pad = (count) => `\x1b[8m${' '.repeat(count)}\x1b[28m`;
+  const cases = [
+    // [text, from column, columns, what is written, the column it ends at]
+    ['ab cd\n', 0, 10, 'ab cd\n', null],
+    ['the last coin', 0, 10, `the last ${pad(1)}coin`, 4],
+    // a row filled to its end: the space wraps, as in any terminal
+    ['the last coin', 0, 8, 'the last coin', 5],
+    ['abc defgh', 3, 10, `abc ${pad(3)}defgh`, 5],
+    ['BEGIINING of', 31, 39, `${pad(8)}BEGIINING of`, 12],
+    ['BEGIINING of', 30, 39, 'BEGIINING of', 3],
+    // longer than a row: broken where the row ends, as before
+    ['************', 0, 5, '************', 2],
+    ['a\nbb cc', 0, 4, `a\nbb ${pad(1)}cc`, 2],
+    ['é é é', 0, 3, 'é é é', 2],
+    ['aa é bbb', 0, 6, `aa é ${pad(1)}bbb`, 3],
+  ];
+  for (const [text, from, columns, written, column] of cases) {
+    const wrapped = wrappedAtSpaces(bytes(text), from, columns);
+    assert.deepEqual(
+      [textOf(wrapped.bytes), wrapped.column],
+      [written, column],
+      `${JSON.stringify(text)} at ${from}/${columns}`,
+    );
+  }
 });
 
 test("a game's console: a read waits for a line, standard output is recorded and spoken, nothing after the end", async () => {

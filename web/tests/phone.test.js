@@ -113,6 +113,51 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
   }
 });
 
+// The words of a text: its runs of letters, digits and apostrophes.
+const wordsOf = (text) => text.match(/[\p{L}\p{N}']+/gu) ?? [];
+
+// The rows the terminal shows, as the player sees them.
+const rowsShown = (page) =>
+  page.$$eval('.xterm-rows > div', (rows) => rows.map((row) => row.textContent.replace(/\u00a0/g, ' ')));
+
+// Where the terminal is narrower than a line, the game's lines wrap at
+// spaces: every word on a row is a whole word of the game's output.
+async function checkWholeWords(page, when) {
+  const words = new Set(wordsOf(await written(page)));
+  for (const row of await rowsShown(page)) {
+    for (const word of wordsOf(row)) {
+      assert.ok(words.has(word), `${when}: "${word}" in the row ${JSON.stringify(row)} is no word of the game's`);
+    }
+  }
+}
+
+for (const name of ['narrow', 'upright']) {
+  test(`on a phone ${phones[name].width} px wide, no word of the game's is broken across rows, after a turn too`, async () => {
+    const page = await openGame(served.browser, served.server.url, phones[name]);
+    await checkWholeWords(page, 'the first menu');
+    for (const keys of ['n\n', '9\n', 'p\n', '2\n']) {
+      await typeKeys(page, keys);
+      await checkWholeWords(page, `after ${JSON.stringify(keys)}`);
+      await checkFits(page, `after ${JSON.stringify(keys)}`);
+    }
+    const screen = await page.evaluate(() => coins.screenText());
+    await page.setViewport(phones.turned);
+    await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
+    await page.setViewport(phones[name]);
+    await page.waitForFunction(
+      (width) => document.querySelector('.xterm-screen').getBoundingClientRect().width <= width,
+      {},
+      phones[name].width,
+    );
+    await settle(page);
+    await checkWholeWords(page, 'turned and back');
+    assert.equal(await page.evaluate(() => coins.screenText()), screen, 'the screen changed its text at a turn');
+    await typeKeys(page, '1\n');
+    await checkWholeWords(page, 'after a move after the turn');
+    await page.close();
+  });
+}
+
 // A new menu key is one more button in index.html's first row of keys: the
 // rows take it as they are, upright as two rows, turned as one.
 test('a key more in a row of keys to tap stays in its row, on screen, on every phone', async () => {
