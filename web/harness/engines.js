@@ -35,8 +35,8 @@ const kChromiumArgs = [
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
 ];
 
-// The page a browser just started has open at the address.
-async function pageAt(browser, url) {
+// The page a browser has open at the address, once it has it.
+export async function pageAt(browser, url) {
   for (let tries = 0; tries < 100; tries++) {
     const page = (await browser.pages()).find((candidate) => candidate.url().startsWith(url));
     if (page) {
@@ -69,22 +69,16 @@ const engines = {
         args: kChromiumArgs,
       });
     },
-    // In a window on the desktop, the page alone in it, with its
-    // accessibility tree made for the screen reader.
-    async launchOnDesktop(url) {
-      const browser = await puppeteer.launch({
+    // A browser window on the desktop, as a player opens one, its
+    // accessibility tree made for the screen reader: the player then types
+    // the page's address (see pageAt).
+    launchOnDesktop() {
+      return puppeteer.launch({
         executablePath: findProgram('CHROMIUM', ['chromium', 'chromium-browser']),
         headless: false,
         defaultViewport: null,
-        args: [
-          ...kChromiumArgs,
-          '--force-renderer-accessibility',
-          '--window-position=0,0',
-          '--window-size=1200,900',
-          `--app=${url}`,
-        ],
+        args: [...kChromiumArgs, '--force-renderer-accessibility', '--window-position=0,0', '--window-size=1200,900'],
       });
-      return { browser, page: await pageAt(browser, url) };
     },
   },
   // Debian's Firefox ESR, driven over WebDriver BiDi. BiDi emulates no touch
@@ -118,18 +112,15 @@ const engines = {
         },
       });
     },
-    // Full screen on the desktop, as it comes otherwise: it makes its
+    // A browser window on the desktop, as it comes: it makes its
     // accessibility tree once a screen reader asks.
-    async launchOnDesktop(url) {
-      const browser = await puppeteer.launch({
+    launchOnDesktop() {
+      return puppeteer.launch({
         browser: 'firefox',
         executablePath: findProgram('FIREFOX', ['firefox-esr', 'firefox']),
         headless: false,
         defaultViewport: null,
-        // Opened at the address, the page has the keyboard, not the address bar.
-        args: ['--kiosk', url],
       });
-      return { browser, page: await pageAt(browser, url) };
     },
   },
   // WebKitGTK, the engine of every browser on an iPhone, driven over

@@ -97,20 +97,24 @@ export function keyTyped({ key, ctrlKey, altKey, metaKey }) {
   return [...key].length === 1 ? key : undefined;
 }
 
-// A screen reader that lets the player read the terminal's rows leaves the
-// focus on a row: a key typed there goes to the game, and the focus back to
-// the terminal's input.
+// A screen reader that lets the player read the page leaves the focus
+// where the reading stopped: on one of the terminal's rows, the heading, a
+// link. A key typed there goes to the game, and the focus back to the
+// terminal's input; but a control (a link, a button, the licences) keeps
+// its own keys: Enter, Space, Tab, Escape.
 function bringKeysBackToTheGame(terminal) {
-  terminal.element.addEventListener('keydown', (event) => {
-    if (event.target === terminal.textarea) {
+  document.addEventListener('keydown', (event) => {
+    if (event.target === terminal.textarea || event.defaultPrevented || event.target.closest?.('dialog')) {
       return;
     }
+    const control = event.target.closest?.('a, button, input, textarea, select, summary');
     const data = keyTyped(event);
-    if (data !== undefined) {
-      event.preventDefault();
-      terminal.focus();
-      terminal.input(data);
+    if (data === undefined || (control && (data === '\r' || data === ' '))) {
+      return;
     }
+    event.preventDefault();
+    terminal.focus();
+    terminal.input(data);
   });
 }
 

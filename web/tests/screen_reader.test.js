@@ -177,12 +177,17 @@ test('an answer that keys typed ahead cut short is said again with the next', as
   await page.close();
 });
 
-// After reading the rows, a screen reader may leave the focus on one.
-test('keys typed while a row of the terminal has the focus reach the game', async () => {
-  const page = await openGame(served.browser, served.server.url, kDesktop);
-  await page.focus('.xterm-accessibility-tree > div');
-  await typeKeys(page, 'n\n');
-  assert.equal(await written(page), t.defaultMenu + t.coinPrompt);
-  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
-  await page.close();
+// After reading the page, a screen reader may leave the focus on a row of
+// the terminal, or, read up past it, on the Licences link: keys typed
+// there go to the game, the Enter that ends the line too.
+test('keys typed while a row of the terminal or the Licences link has the focus reach the game', async () => {
+  for (const where of ['.xterm-accessibility-tree > div', '#licences-link']) {
+    const page = await openGame(served.browser, served.server.url, kDesktop);
+    await page.focus(where);
+    await typeKeys(page, 'n\n');
+    assert.equal(await written(page), t.defaultMenu + t.coinPrompt, where);
+    assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
+    assert.equal(await page.evaluate(() => document.querySelector('#licences').open), false, `${where}: the licences`);
+    await page.close();
+  }
 });

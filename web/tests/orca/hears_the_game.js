@@ -1,11 +1,14 @@
 // A game played with Orca listening, on the desktop that tests/orca/desktop
-// makes, in the browser COINS_BROWSER names (chromium or firefox), with
-// real key presses (xdotool) typed as a hurried player types: the next keys
-// once Orca has sent what the game said to speech and 1.2 s more have
-// passed. Orca must be sent every line of the game's that holds a letter or
-// a digit, in order, each piece of output once, the whole menu each time;
-// no "too much output" notice; and keys typed after reading the rows in
-// browse mode must reach the game.
+// makes, in the browser COINS_BROWSER names (chromium or firefox), opened
+// as a player opens it: a browser window, the page's address typed into its
+// address bar, Enter. The keys are real key presses (xdotool). What is
+// checked is what speech-dispatcher spoke, from its log: which texts Orca
+// sent, and which it spoke to their end. The first menu must be sent
+// whole, once, soon after the page is asked for; a patient player's steps
+// are heard whole, the new setting within 5 s of Enter; after reading the
+// page in browse mode, up past the terminal, keys reach the game; a line
+// typed ahead loses nothing of the end of the game; the page's end note is
+// heard whole; and no "too much output" notice.
 //
 //   (cd web && tests/orca/desktop node --test tests/orca/hears_the_game.js)
 
@@ -13,28 +16,21 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { pageAt } from '../../harness/engines.js';
 import { defaultSetting, endNote, t, text } from '../../harness/expected_text.js';
 import { engine, said, written } from '../../harness/play.js';
 import { serveDist } from '../../harness/server.js';
 
-const kHurry = 1200; // ms after Orca has been sent the speech
-const kLongestWait = 30000; // ms for Orca to be sent a piece of output
+const kLongestWait = 60000; // ms for a text to be spoken to its end
+const kFirstMenuWithin = 8000; // ms from the address typed
+const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
+const kListening = 2500; // ms a patient player listens before the next key
 
-// Every text Orca has sent to speech-dispatcher so far, in order, its
-// markup taken out and its runs of white space made one space.
-function spokenSoFar() {
-  const log = readFileSync(process.env.SPEECH_LOG, 'utf8');
-  const texts = [];
-  // Each text a client sends stands as a DATA entry after a SPEAK command,
-  // up to a line "| (length)"; its end is an entry ".". Lines end in CR LF.
-  const entries = [...log.matchAll(/DATA:\|([\s\S]*?)\r?\n\| \(\d+\)/g)].map((match) => match[1].trim());
-  for (let i = 0; i < entries.length; i++) {
-    if (entries[i] === 'SPEAK' && i + 1 < entries.length) {
-      texts.push(asSpoken(unescape(entries[i + 1].replace(/<[^>]*>/g, ''))));
-    }
-  }
-  return texts;
-}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const xdotool = (...args) => execFileSync('xdotool', args);
+const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
+// The text Orca is sent for lines the page's log speaks.
+const spokenAs = (lines) => asSpoken(lines.join('\n'));
 
 function unescape(text) {
   return text.replace(
@@ -43,38 +39,75 @@ function unescape(text) {
   );
 }
 
-const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
-
-// The text a screen reader is sent for a piece of the game's output.
-const spokenAs = (text) => asSpoken(said(text).join('\n'));
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const xdotool = (...args) => execFileSync('xdotool', args);
-
-// Until Orca has been sent the text, after the texts it had been sent
-// before; or else what the terminal showed at the end.
-async function untilSpoken(text, after, screen) {
-  const until = Date.now() + kLongestWait;
-  for (;;) {
-    const spoken = spokenSoFar();
-    if (spoken.slice(after).includes(text)) {
+// What speech-dispatcher was sent and did, from its protocol log: each text
+// a client sent to be spoken, in order, its markup taken out and its runs
+// of white space made one space, when it was sent (ms), and whether it was
+// begun and spoken to its end. Each entry of the log is a line
+// "[date : µs] speechd: N:DATA:|..." (what a client sent) or "...:REPLY:|..."
+// (the answer, or an event: 701 begun, 702 ended, 703 cancelled, with the
+// message's number), up to the next.
+function utterances() {
+  const log = readFileSync(process.env.SPEECH_LOG, 'utf8');
+  const heads = [...log.matchAll(/^\[([^\]]*?) : (\d+)\] speechd: +\d+:(DATA|REPLY):\|/gm)];
+  const all = [];
+  const byId = new Map();
+  let speaking = null;
+  heads.forEach((head, i) => {
+    const body = log.slice(head.index + head[0].length, heads[i + 1]?.index ?? log.length).replace(/\r/g, '');
+    const at = Date.parse(head[1]) + Number(head[2]) / 1000;
+    if (head[3] === 'DATA') {
+      const data = body.replace(/\n\| \(\d+\)\n?$/, '');
+      if (data === 'SPEAK') {
+        speaking = { text: null, sentAt: at, id: null, begun: false, ended: false };
+      } else if (speaking && speaking.text === null) {
+        speaking.text = asSpoken(unescape(data.replace(/<[^>]*>/g, '')));
+        all.push(speaking);
+      }
       return;
     }
-    if (Date.now() > until) {
-      assert.fail(
-        `Orca was not sent ${JSON.stringify(text)}; it was sent, since the keys:\n${spoken.slice(after).join('\n')}\n${await screen()}`,
-      );
+    const event = /^(\d{3})-(\d+)\n/.exec(body);
+    if (!event) {
+      return;
+    }
+    const [, code, id] = event;
+    if (code === '225' && speaking) {
+      speaking.id = id;
+      byId.set(id, speaking);
+      speaking = null;
+    } else if (byId.has(id)) {
+      const message = byId.get(id);
+      message.begun ||= code === '701';
+      message.ended ||= code === '702';
+      message.beganAt ??= code === '701' ? at : undefined;
+    }
+  });
+  return all;
+}
+
+// Until a text sent after the first `after` is the one given, spoken to its
+// end if `whole`; that text, or else a failure naming what was sent.
+async function until(text, after, { whole = true } = {}) {
+  const deadline = Date.now() + kLongestWait;
+  for (;;) {
+    const sent = utterances().slice(after);
+    const found = sent.find((message) => message.text === text && (!whole || message.ended));
+    if (found) {
+      return found;
+    }
+    if (Date.now() > deadline) {
+      const told = sent.map((message) => `${message.ended ? 'heard' : 'cut'}: ${message.text}`).join('\n');
+      assert.fail(`Orca did not ${whole ? 'speak to its end' : 'send'} ${JSON.stringify(text)}; since then:\n${told}`);
     }
     await sleep(100);
   }
 }
 
-// Until Orca has been sent nothing new for a second.
+// Until speech-dispatcher has been sent nothing new for a second.
 async function untilQuiet() {
-  let count = spokenSoFar().length;
+  let count = utterances().length;
   for (;;) {
     await sleep(1000);
-    const now = spokenSoFar().length;
+    const now = utterances().length;
     if (now === count) {
       return;
     }
@@ -96,81 +129,107 @@ function typeLine(keys) {
 // Orca+A, until Orca says it is in the mode, as a player listens for it.
 async function switchTo(mode) {
   for (let tries = 0; tries < 3; tries++) {
-    const before = spokenSoFar().length;
+    const before = utterances().length;
     // Held as a player holds it: Orca takes the A only while Insert is down.
     xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
     await untilQuiet();
-    if (spokenSoFar().slice(before).includes(mode)) {
+    if (
+      utterances()
+        .slice(before)
+        .some((message) => message.text.includes(mode))
+    ) {
       return;
     }
   }
   assert.fail(`Orca+A did not bring Orca to ${mode}`);
 }
 
-// In Orca's browse mode the arrows read the terminal's rows; back in focus
-// mode, keys go to the page again.
-async function readRowsInBrowseMode() {
+// In Orca's browse mode the arrows read the page: down the terminal's rows,
+// then up past them, as far as the page's links and heading; then back in
+// focus mode, where keys go to the page again.
+async function readThePageInBrowseMode() {
   await switchTo('Browse mode');
-  for (const key of ['Up', 'Up', 'Up', 'Down']) {
+  for (const key of ['Up', 'Up', 'Down', ...Array(40).fill('Up')]) {
     xdotool('key', key);
-    await untilQuiet();
+    await sleep(150);
   }
+  await untilQuiet();
   await switchTo('Focus mode');
 }
 
-// A game of three coins, the setting read back, the computer taking the
-// last coin, after reading the rows in browse mode; then the menu, and q,
-// after which the page says the game is over.
-const steps = [
-  { keys: '', shown: t.defaultMenu },
-  { keys: 'n\n', shown: t.coinPrompt },
-  { keys: '3\n', shown: text('menu', { ...defaultSetting, coins: 3 }) },
-  { keys: 'p\n', shown: text('userTurn', { turn: 1 }) },
-  {
-    before: readRowsInBrowseMode,
-    keys: '1\n',
-    shown:
-      text('userTook', { take: 1, from: 3, left: 2 }) +
-      text('computerTakesTheLastCoin', { turn: 2, take: 2, from: 2, left: 0 }),
-  },
-  { keys: 'c\n', shown: text('menu', { ...defaultSetting, coins: 3 }) },
-  { keys: 'q\n', shown: endNote(0), byThePage: true },
-];
+// The lines the log says of a menu heard before: what changed in it, then
+// its first line, which names the keys.
+const kMenuFirstLine = said(t.defaultMenu)[0];
+const menuOfThree = text('menu', { ...defaultSetting, coins: 3 });
 
-test(`Orca in ${engine.name} is sent the whole game, in order, each piece once`, async () => {
+test(`Orca in ${engine.name}, the page opened from the address bar, speaks the whole game`, async () => {
   const server = await serveDist();
-  const { browser, page } = await engine.launchOnDesktop(server.url);
+  const browser = await engine.launchOnDesktop();
   try {
-    for (const step of steps) {
-      await step.before?.();
-      const typedAt = spokenSoFar().length;
-      typeLine(step.keys);
-      const piece = spokenAs(step.shown);
-      await untilSpoken(piece, typedAt, () => page.evaluate(() => coins.screenText().split('\n').slice(-8).join('\n')));
-      await sleep(kHurry);
-      // Said once, and no line of it said again on its own.
-      const since = spokenSoFar().slice(typedAt);
-      assert.equal(since.filter((text) => text === piece).length, 1, `said more than once: ${piece}`);
-      const lines = step.shown
-        .split('\n')
-        .map(asSpoken)
-        .filter((line) => line.length > 3);
-      assert.deepEqual(
-        since.filter((heard) => heard !== piece && lines.some((line) => heard.includes(line))),
-        [],
-        `a line of ${JSON.stringify(piece)} said again`,
-      );
-    }
+    await untilQuiet();
+    const before = utterances().length;
+    // The address typed as a player types it.
+    const askedAt = Date.now();
+    xdotool('key', 'ctrl+l');
+    xdotool('type', '--delay', '20', server.url);
+    xdotool('key', 'Return');
+    const page = await pageAt(browser, server.url);
+
+    // The first menu, sent whole and once, soon; the player listens a while.
+    const menu = await until(spokenAs(said(t.defaultMenu)), before, { whole: false });
+    assert.ok(
+      menu.sentAt - askedAt < kFirstMenuWithin,
+      `the first menu was sent ${menu.sentAt - askedAt} ms after the address`,
+    );
+    await sleep(kListening);
+
+    // A patient player: each answer heard to its end before the next key.
+    let from = utterances().length;
+    typeLine('n\n');
+    await until(spokenAs(said(t.coinPrompt)), from);
+    from = utterances().length;
+    const enteredAt = Date.now();
+    typeLine('3\n');
+    const setting = await until(
+      spokenAs([said(menuOfThree).find((line) => line.startsWith('n=3')), kMenuFirstLine]),
+      from,
+    );
+    assert.ok(
+      setting.beganAt - enteredAt < kSettingWithin,
+      `the new setting began ${setting.beganAt - enteredAt} ms after Enter`,
+    );
+    from = utterances().length;
+    typeLine('p\n');
+    await until(spokenAs(said(text('userTurn', { turn: 1 }))), from);
+
+    // The page read in browse mode, up past the terminal; then a line typed
+    // ahead: the move, and c before its answer has been heard.
+    await readThePageInBrowseMode();
+    from = utterances().length;
+    typeLine('1\nc\n');
+    const gameEnd =
+      text('userTook', { take: 1, from: 3, left: 2 }) +
+      text('computerTakesTheLastCoin', { turn: 2, take: 2, from: 2, left: 0 });
+    await until(spokenAs([...said(gameEnd), kMenuFirstLine]), from);
+    assert.equal(
+      await page.evaluate(() => document.querySelector('#licences').open),
+      false,
+      'Enter opened the licences',
+    );
+
+    from = utterances().length;
+    typeLine('q\n');
+    await until(spokenAs(said(endNote(0))), from);
+
     assert.equal(await page.evaluate(() => coins.exitStatus), 0);
     assert.equal(
       await written(page),
-      steps
-        .filter((step) => !step.byThePage)
-        .map((step) => step.shown)
-        .join(''),
+      t.defaultMenu + t.coinPrompt + menuOfThree + text('userTurn', { turn: 1 }) + gameEnd + menuOfThree,
     );
+    const sent = utterances().slice(before);
+    assert.equal(sent.filter((message) => message.text === menu.text).length, 1, 'the first menu sent more than once');
     assert.deepEqual(
-      spokenSoFar().filter((text) => /too much output/i.test(text)),
+      sent.filter((message) => /too much output/i.test(message.text)).map((message) => message.text),
       [],
       'a "too much output" notice',
     );
