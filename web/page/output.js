@@ -31,11 +31,13 @@ export function terminalOutput(terminal, master) {
 
   // Each write waits until the one before is drawn, so that the cursor's
   // column is where the next begins.
-  const write = (bytes) => {
+  const write = (bytes, { from = terminal.buffer.active.cursorX, before = '', done = () => {} } = {}) => {
     outputUndrawn += 1;
-    const wrapped = wrappedAtSpaces(bytes, terminal.buffer.active.cursorX, terminal.cols);
+    const wrapped = wrappedAtSpaces(bytes, from, terminal.cols);
+    terminal.write(before);
     terminal.write(withCrLf(wrapped.bytes), () => {
       outputUndrawn -= 1;
+      done();
       send();
       runIfDrawn();
     });
@@ -84,8 +86,15 @@ export function terminalOutput(terminal, master) {
         const text = screenText(terminal.buffer.active, { toTheCursor: true });
         resize();
         if (terminal.cols !== columns && text !== '') {
-          terminal.reset();
-          write(new TextEncoder().encode(text));
+          // The screen and its scrollback erased, as a terminal's clear
+          // does, and the text written from the top; then the view at the
+          // cursor, once the terminal has laid out its new size (until then
+          // it may set the view back to the top).
+          write(new TextEncoder().encode(text), {
+            from: 0,
+            before: '\x1b[H\x1b[2J\x1b[3J',
+            done: () => requestAnimationFrame(() => terminal.scrollToBottom()),
+          });
         }
       });
       runIfDrawn();

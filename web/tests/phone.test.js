@@ -216,7 +216,13 @@ test('the terminal is as wide as the screen allows, at most 80 columns, and foll
   await typeKeys(page, 'n\n');
   const upright = (await terminalWidth(page)).columns;
   await page.setViewport(phones.turned);
-  await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
+  // At the new width the terminal's text is written again: until it and
+  // its cursor are drawn.
+  await page.waitForFunction(
+    () =>
+      document.querySelector('.xterm-screen').getBoundingClientRect().width > 400 &&
+      document.querySelector('.xterm-cursor'),
+  );
   assert.ok((await terminalWidth(page)).columns > upright);
   await checkFits(page, 'turned');
   // A soft keyboard leaves a third of the height in view. Until the page

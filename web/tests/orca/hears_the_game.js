@@ -21,10 +21,9 @@ import { defaultSetting, endNote, t, text } from '../../harness/expected_text.js
 import { engine, said, written } from '../../harness/play.js';
 import { serveDist } from '../../harness/server.js';
 
-const kLongestWait = 60000; // ms for a text to be spoken to its end
-const kFirstMenuWithin = 8000; // ms from the address typed
+const kLongestWait = 120000; // ms for a text to be spoken to its end, the first menu's too
+const kFirstMenuWithin = 5000; // ms from the Return that asks for the page
 const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
-const kListening = 2500; // ms a patient player listens before the next key
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
@@ -84,19 +83,21 @@ function utterances() {
   return all;
 }
 
-// Until a text sent after the first `after` is the one given, spoken to its
-// end if `whole`; that text, or else a failure naming what was sent.
-async function until(text, after, { whole = true } = {}) {
+// Until a text sent after the first `after` is the one given, and has been
+// spoken to its end (or, with `begun`, begun); that text, or else a failure
+// naming what was sent.
+async function until(text, after, { begun = false } = {}) {
+  const whole = !begun;
   const deadline = Date.now() + kLongestWait;
   for (;;) {
     const sent = utterances().slice(after);
-    const found = sent.find((message) => message.text === text && (!whole || message.ended));
+    const found = sent.find((message) => message.text === text && (begun ? message.begun : message.ended));
     if (found) {
       return found;
     }
     if (Date.now() > deadline) {
       const told = sent.map((message) => `${message.ended ? 'heard' : 'cut'}: ${message.text}`).join('\n');
-      assert.fail(`Orca did not ${whole ? 'speak to its end' : 'send'} ${JSON.stringify(text)}; since then:\n${told}`);
+      assert.fail(`Orca did not ${whole ? 'speak to its end' : 'begin'} ${JSON.stringify(text)}; since then:\n${told}`);
     }
     await sleep(100);
   }
@@ -162,26 +163,27 @@ async function readThePageInBrowseMode() {
 const kMenuFirstLine = said(t.defaultMenu)[0];
 const menuOfThree = text('menu', { ...defaultSetting, coins: 3 });
 
-test(`Orca in ${engine.name}, the page opened from the address bar, speaks the whole game`, async () => {
+test(`Orca in ${engine.name}, the page opened from the address bar, speaks the whole game`, async (context) => {
   const server = await serveDist();
   const browser = await engine.launchOnDesktop();
   try {
     await untilQuiet();
     const before = utterances().length;
     // The address typed as a player types it.
-    const askedAt = Date.now();
     xdotool('key', 'ctrl+l');
     xdotool('type', '--delay', '20', server.url);
+    const askedAt = Date.now();
     xdotool('key', 'Return');
     const page = await pageAt(browser, server.url);
 
-    // The first menu, sent whole and once, soon; the player listens a while.
-    const menu = await until(spokenAs(said(t.defaultMenu)), before, { whole: false });
-    assert.ok(
-      menu.sentAt - askedAt < kFirstMenuWithin,
-      `the first menu was sent ${menu.sentAt - askedAt} ms after the address`,
+    // The first menu, sent whole and once, soon, and heard to its end by a
+    // patient player, after what Orca says of the page itself.
+    const menu = await until(spokenAs(said(t.defaultMenu)), before);
+    const sentAfter = Math.round(menu.sentAt - askedAt);
+    assert.ok(sentAfter < kFirstMenuWithin, `the first menu was sent ${sentAfter} ms after the address`);
+    context.diagnostic(
+      `the first menu sent ${sentAfter} ms, begun ${Math.round(menu.beganAt - askedAt)} ms after Return`,
     );
-    await sleep(kListening);
 
     // A patient player: each answer heard to its end before the next key.
     let from = utterances().length;
@@ -198,6 +200,7 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
       setting.beganAt - enteredAt < kSettingWithin,
       `the new setting began ${setting.beganAt - enteredAt} ms after Enter`,
     );
+    context.diagnostic(`the new setting begun ${Math.round(setting.beganAt - enteredAt)} ms after Enter`);
     from = utterances().length;
     typeLine('p\n');
     await until(spokenAs(said(text('userTurn', { turn: 1 }))), from);
