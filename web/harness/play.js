@@ -8,6 +8,7 @@ import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine } from './engines.js';
+import { spokenLines } from '../page/speech.js';
 import { defaultSetting, endNote, t, text } from './expected_text.js';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -151,19 +152,10 @@ export function pasteInPage(text) {
 }
 export const pasteText = (page, text) => page.evaluate(pasteInPage, text);
 
-// The lines of a piece of the game's output as the page's log speaks them:
-// those that hold a letter or a digit, without their runs of stars and
-// arrows. (How the log says a menu heard before is each test's to say.)
-export const said = (text) =>
-  text
-    .split('\n')
-    .filter((line) => /[\p{L}\p{N}]/u.test(line))
-    .map((line) =>
-      line
-        .replace(/[*=>]{2,}/g, ' ')
-        .replace(/\s+/g, ' ')
-        .trim(),
-    );
+// The lines of a piece of the game's output as the page's log speaks them
+// (the rule itself is tested on its own, in tests/page_parts.test.js; how
+// the log says a menu heard before is each test's to say).
+export const said = spokenLines;
 
 // The text a terminal shows for the bytes: a row per line, spaces at row
 // ends dropped, nothing after the last row with text.

@@ -9,7 +9,7 @@
 // wrappedAtSpaces), and again when its width changes.
 
 import { joined, withCrLf, wrappedAtSpaces } from './bytes.js';
-import { screenText } from './record.js';
+import { coins, screenText } from './record.js';
 
 // The output of the terminal and the pty's master side, which echoes typed
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
@@ -80,12 +80,16 @@ export function terminalOutput(terminal, master) {
     // resize() called, and the text written again, wrapped at the new
     // width, the cursor where it was. (A terminal's own reflow of the line
     // the cursor is on leaves the cursor behind.)
+    // Until the text is drawn again, the game's output is not on screen
+    // as it waits (record.js): coins.waiting is false meanwhile.
     rewrap(resize) {
       drawnActions.push(() => {
         const columns = terminal.cols;
         const text = screenText(terminal.buffer.active, { toTheCursor: true });
         resize();
         if (terminal.cols !== columns && text !== '') {
+          const { waiting, commits } = coins;
+          coins.waiting = false;
           // The screen and its scrollback erased, as a terminal's clear
           // does, and the text written from the top; then the view at the
           // cursor, once the terminal has laid out its new size (until then
@@ -93,7 +97,11 @@ export function terminalOutput(terminal, master) {
           write(new TextEncoder().encode(text), {
             from: 0,
             before: '\x1b[H\x1b[2J\x1b[3J',
-            done: () => requestAnimationFrame(() => terminal.scrollToBottom()),
+            done: () =>
+              requestAnimationFrame(() => {
+                terminal.scrollToBottom();
+                coins.waiting ||= waiting && coins.commits === commits;
+              }),
           });
         }
       });

@@ -55,3 +55,19 @@ test('Play again after Ctrl-C, at the menu and in the middle of a game', async (
   }
   await page.close();
 });
+
+// The end note says how: Tab goes from the terminal to Play again, and
+// Enter there starts the new game; while a game runs, Tab stays the game's.
+test('at the end, Tab goes to Play again, and Enter starts a new game', async () => {
+  const page = await openGame(served.browser, served.server.url, { width: 1366, height: 768 });
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
+  await typeKeys(page, '\bq\n');
+  assert.equal((await state(page)).exitStatus, 0);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'play-again');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
+  assert.equal(await written(page), t.defaultMenu);
+  await page.close();
+});

@@ -144,10 +144,16 @@ for (const name of ['narrow', 'upright']) {
     await page.setViewport(phones.turned);
     await page.waitForFunction(() => document.querySelector('.xterm-screen').getBoundingClientRect().width > 400);
     await page.setViewport(phones[name]);
+    // Until the text is written again at the width, every word whole.
     await page.waitForFunction(
-      (width) => document.querySelector('.xterm-screen').getBoundingClientRect().width <= width,
-      {},
+      (width, words) =>
+        document.querySelector('.xterm-screen').getBoundingClientRect().width <= width &&
+        [...document.querySelectorAll('.xterm-rows > div')].every((row) =>
+          (row.textContent.match(/[\p{L}\p{N}']+/gu) ?? []).every((word) => words.includes(word)),
+        ),
+      { timeout: 5000 },
       phones[name].width,
+      wordsOf(await written(page)),
     );
     await settle(page);
     await checkWholeWords(page, 'turned and back');
