@@ -3,9 +3,22 @@
 // screen reader has the focus on one of the terminal's rows, or after a
 // click anywhere beside the terminal.
 
-// The terminal, the page's keys to tap, and whether a game takes keys now.
-// take(taking) turns the terminal's input and the keys to tap on or off.
-export function playersKeys(terminal, keys, playing) {
+// The terminal, the page's keys to tap, whether a game takes keys now, and
+// the button that starts a new one, to which Tab goes once a game has
+// ended (while a game runs, the terminal keeps Tab for it). take(taking)
+// turns the terminal's input and the keys to tap on or off.
+export function playersKeys(terminal, keys, playing, playAgain) {
+  terminal.element.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.key === 'Tab' && !event.shiftKey && !playing() && playAgain.offsetParent !== null) {
+        event.preventDefault();
+        event.stopPropagation();
+        playAgain.focus();
+      }
+    },
+    true,
+  );
   passOnSoftKeyboardText(terminal);
   typeTappedKeys(terminal, keys, playing);
   bringKeysBackToTheGame(terminal);

@@ -2,15 +2,16 @@
 // in a panel over the game, which goes on as it was, and the panel closes
 // by its own button, by Escape, or by the browser's Back. The link itself
 // still names licenses.html, which a new tab, or a page without scripts,
-// opens on its own.
+// opens on its own. page.js asks for this module at the first click on the
+// link, not at the load.
 
 // The build's name, as the page's own address has it (tools/stamp.js).
 const kBuild = new URL(import.meta.url).search;
 const kMark = 'licences';
 
-// The link, the panel (a dialog) and its text, and what takes the focus
-// back when the panel closes.
-export function licencesBeside(link, panel, text, backToTheGame) {
+// The panel (a dialog) and its text, and what takes the focus back when the
+// panel closes; openAsLinked() opens it as the link's click does.
+export function licencesBeside(panel, text, backToTheGame) {
   let loaded = null;
 
   const load = () => {
@@ -47,16 +48,6 @@ export function licencesBeside(link, panel, text, backToTheGame) {
     backToTheGame();
   };
 
-  link.addEventListener('click', (event) => {
-    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
-      return;
-    }
-    event.preventDefault();
-    if (!history.state?.[kMark]) {
-      history.pushState({ [kMark]: true }, '', '#licences');
-    }
-    open();
-  });
   panel.querySelector('button').addEventListener('click', close);
   panel.addEventListener('cancel', (event) => {
     event.preventDefault();
@@ -73,4 +64,12 @@ export function licencesBeside(link, panel, text, backToTheGame) {
   if (history.state?.[kMark]) {
     open();
   }
+  return {
+    openAsLinked() {
+      if (!history.state?.[kMark]) {
+        history.pushState({ [kMark]: true }, '', '#licences');
+      }
+      open();
+    },
+  };
 }

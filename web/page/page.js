@@ -6,8 +6,8 @@
 // console the game was made for); on a touch screen, keys to tap stand
 // under it. Each game is a fresh instance of the game's module, as on a
 // fresh page. This module loads the parts and wires them together: the
-// output (output.js), the terminal's fit to the page (fit.js), the spoken
-// log (speech.js), the player's keys (input.js), the licences beside the
+// output and the terminal's fit to the page (output.js), the spoken log
+// (speech.js), the player's keys (input.js), the licences beside the
 // game (licences.js) and the record that tests watch (record.js).
 //
 // Each part of the page may fail to come (missing, cut short, not what it
@@ -15,10 +15,8 @@
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
 
-import { followThePage } from './fit.js';
 import { playersKeys } from './input.js';
-import { licencesBeside } from './licences.js';
-import { terminalOutput } from './output.js';
+import { followThePage, terminalOutput } from './output.js';
 import { coins, freshRecord, screenText } from './record.js';
 import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
 import { spokenLog } from './speech.js';
@@ -28,6 +26,7 @@ import { spokenLog } from './speech.js';
 const kBuild = new URL(import.meta.url).search;
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 const kNotStarted = 1; // the game could not be loaded or started
+const kLicencesNotLoaded = 'The licences could not be loaded. Check your connection, then choose Licences again.';
 const kWidestTerminal = 80;
 const kReadyMark = 'coins: ready for input';
 // Once a game has ended, Tab goes from the terminal to Play again.
@@ -60,29 +59,14 @@ terminal.open(document.getElementById('terminal'));
 coins.screenText = () => screenText(terminal.buffer.active);
 const output = terminalOutput(terminal, master);
 const log = spokenLog(document.getElementById('spoken'), terminal);
-const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over);
-followThePage(terminal, fit, kWidestTerminal, output.rewrap);
-const licences = document.getElementById('licences');
-licencesBeside(document.getElementById('licences-link'), licences, licences.querySelector('pre'), () =>
-  terminal.focus(),
-);
 const playAgain = document.getElementById('play-again');
+const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over, playAgain);
+followThePage(terminal, fit, kWidestTerminal, output.rewrap);
+followTheLicencesLink();
 playAgain.addEventListener('click', () => {
   startGame();
   terminal.focus();
 });
-// The terminal keeps Tab for the game while it runs.
-terminal.element.addEventListener(
-  'keydown',
-  (event) => {
-    if (event.key === 'Tab' && !event.shiftKey && !ended.hidden) {
-      event.preventDefault();
-      event.stopPropagation();
-      playAgain.focus();
-    }
-  },
-  true,
-);
 terminal.onData(() => log.keyTyped());
 terminal.focus();
 
@@ -135,6 +119,36 @@ function waits(session) {
   log.say(unspokenText(session));
   if (performance.getEntriesByName(kReadyMark).length === 0) {
     performance.mark(kReadyMark);
+  }
+}
+
+// The licences open beside the game (licences.js), a module asked for at the
+// first plain click on their link; a click that opens a new tab, or a page
+// loaded again with them open, is the browser's. One that cannot come is
+// told.
+function followTheLicencesLink() {
+  const link = document.getElementById('licences-link');
+  const panel = document.getElementById('licences');
+  let licences = null;
+  const theLicences = () =>
+    (licences ??= import(`./licences.js${kBuild}`).then(({ licencesBeside }) =>
+      licencesBeside(panel, panel.querySelector('pre'), () => terminal.focus()),
+    ));
+  link.addEventListener('click', (event) => {
+    if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+      return;
+    }
+    event.preventDefault();
+    theLicences().then(
+      (opened) => opened.openAsLinked(),
+      () => {
+        licences = null;
+        document.getElementById('problem').textContent = kLicencesNotLoaded;
+      },
+    );
+  });
+  if (history.state?.licences) {
+    theLicences();
   }
 }
 

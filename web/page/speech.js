@@ -6,19 +6,18 @@
 // a letter or a digit, in order, with its runs of stars and arrows
 // ("*****", "==>") left out, which a screen reader would spell out.
 export function spokenLines(text) {
-  return text
-    .split('\n')
-    .filter((line) => /[\p{L}\p{N}]/u.test(line))
-    .map((line) =>
-      line
-        .replace(/[*=>]{2,}/g, ' ')
-        .replace(/\s+/g, ' ')
-        .trim(),
-    );
+  const lines = [];
+  for (const line of text.split('\n')) {
+    if (/[\p{L}\p{N}]/u.test(line)) {
+      const plain = /[*=>]{2}/.test(line) ? line.replace(/[*=>]{2,}/g, ' ') : line;
+      lines.push((/\s\s/.test(plain) ? plain.replace(/\s+/g, ' ') : plain).trim());
+    }
+  }
+  return lines;
 }
 
 // A menu begins with the line that names the key commands.
-const kMenuStart = /Key commands/;
+const kMenuStart = 'Key commands';
 
 // What the log says of a piece of the game's output, given the menu heard
 // last (its spoken lines, or null): the lines before a menu, as they are;
@@ -27,27 +26,31 @@ const kMenuStart = /Key commands/;
 // A menu shown twice (the answer to a key the menu does not name) gives
 // its first line twice. Returns the lines and the menu heard now.
 export function whatToSay(text, menuHeard) {
-  const said = [];
-  let menu = null;
-  let heard = menuHeard;
-  const endMenu = () => {
-    if (menu) {
-      said.push(...(heard ? [...menu.filter((line) => !heard.includes(line)), menu[0]] : menu));
-      heard = menu;
-      menu = null;
-    }
-  };
-  for (const line of spokenLines(text)) {
-    if (kMenuStart.test(line)) {
-      endMenu();
-      menu = [line];
-    } else if (menu) {
-      menu.push(line);
-    } else {
-      said.push(line);
-    }
+  // The text before the first menu, then each menu: from the start of the
+  // line that begins it.
+  const parts = [];
+  let from = 0;
+  for (let at = text.indexOf(kMenuStart); at !== -1; at = text.indexOf(kMenuStart, at + kMenuStart.length)) {
+    const lineStart = text.lastIndexOf('\n', at) + 1;
+    parts.push(text.slice(from, lineStart));
+    from = lineStart;
   }
-  endMenu();
+  parts.push(text.slice(from));
+  const said = spokenLines(parts[0]);
+  let heard = menuHeard;
+  // A menu shown again as it was is made into lines once (a long pasted
+  // line of unknown keys gives thousands).
+  let last = { text: null, lines: null };
+  for (const part of parts.slice(1)) {
+    const menu = part === last.text ? last.lines : spokenLines(part);
+    last = { text: part, lines: menu };
+    if (!heard) {
+      said.push(...menu);
+    } else {
+      said.push(...(menu === heard ? [] : menu.filter((line) => !heard.includes(line))), menu[0]);
+    }
+    heard = menu;
+  }
   return { said, menuHeard: heard };
 }
 
