@@ -58,11 +58,11 @@ const kPaddingEnd = [27, 91, 50, 56, 109];
 // filled with concealed spaces, so that the terminal wraps there and no
 // word is broken across rows. A word is a run of bytes other than spaces
 // and line ends; each byte that is not a UTF-8 continuation takes a cell.
-// Returns the bytes to write and the column they end at (null when they
-// are the bytes given, which need no padding).
+// Returns the bytes to write and the column they end at.
 export function wrappedAtSpaces(bytes, startColumn, columns) {
-  if (fitsInRows(bytes, startColumn, columns)) {
-    return { bytes, column: null };
+  const fitting = columnIfFitting(bytes, startColumn, columns);
+  if (fitting !== null) {
+    return { bytes, column: fitting };
   }
   const out = [];
   let column = startColumn;
@@ -113,17 +113,20 @@ export function wrappedAtSpaces(bytes, startColumn, columns) {
   return { bytes: Uint8Array.from(out), column };
 }
 
-// Whether no line of the bytes runs past the end of a row: then they need
-// no padding (at 80 columns, the game's lines never do).
-function fitsInRows(bytes, startColumn, columns) {
+// The column the bytes end at if no line of them runs past the end of a
+// row, or else null: then they need no padding (at 80 columns, the game's
+// lines never do).
+function columnIfFitting(bytes, startColumn, columns) {
   let column = startColumn;
   for (let i = 0; i < bytes.length; i++) {
     const byte = bytes[i];
     if (byte === kLineFeed || byte === kCarriageReturn) {
       column = 0;
+    } else if (byte === kBackspace) {
+      column = Math.max(0, column - 1);
     } else if (byte >= kSpace && (byte & 0xc0) !== 0x80 && ++column > columns) {
-      return false;
+      return null;
     }
   }
-  return true;
+  return column;
 }

@@ -30,12 +30,20 @@ export function terminalOutput(terminal, master) {
     }
   };
 
-  // Each write waits until the one before is drawn, so that the cursor's
-  // column is where the next begins.
-  const write = (bytes, { from = terminal.buffer.active.cursorX, before = '', done = () => {} } = {}) => {
+  // Where the next output begins: the cursor's column once all is drawn;
+  // while an output is still being drawn (and no echo after it, which the
+  // output would wait for), the column that output ends at.
+  let endOfOutput = 0;
+  const write = (
+    bytes,
+    { from = outputUndrawn > 0 ? endOfOutput : terminal.buffer.active.cursorX, before = '', done = () => {} } = {},
+  ) => {
     outputUndrawn += 1;
     const wrapped = wrappedAtSpaces(bytes, from, terminal.cols);
-    terminal.write(before);
+    endOfOutput = wrapped.column;
+    if (before) {
+      terminal.write(before);
+    }
     terminal.write(withCrLf(wrapped.bytes), () => {
       outputUndrawn -= 1;
       done();
@@ -45,7 +53,7 @@ export function terminalOutput(terminal, master) {
   };
 
   const send = () => {
-    if (unsent.length === 0 || echoUndrawn > 0 || outputUndrawn > 0 || !master.ldisc.flow) {
+    if (unsent.length === 0 || echoUndrawn > 0 || !master.ldisc.flow) {
       return;
     }
     const output = joined(unsent);

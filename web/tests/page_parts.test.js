@@ -197,7 +197,7 @@ test('a word that would run past the end of a row begins the next, after conceal
   const pad = (count) => `\x1b[8m${' '.repeat(count)}\x1b[28m`;
   const cases = [
     // [text, from column, columns, what is written, the column it ends at]
-    ['ab cd\n', 0, 10, 'ab cd\n', null],
+    ['ab cd\n', 0, 10, 'ab cd\n', 0],
     ['the last coin', 0, 10, `the last ${pad(1)}coin`, 4],
     // a row filled to its end: the space wraps, as in any terminal
     ['the last coin', 0, 8, 'the last coin', 5],
