@@ -135,6 +135,10 @@ const engines = {
       scriptBeforeLoad: "WebDriver runs no script before the page's own",
       scriptWhileLoading:
         'WebKitWebDriver runs no script in a page until its load has ended, and a file that never comes keeps it from ending',
+      // Seen in 1 run of about 40 of a file cut short, on this page as on the
+      // one before it: the load lasts past 12 s, and no script can look.
+      scriptWhileCutLoad:
+        'WebKitWebDriver runs no script in a page until its load has ended, and a file cut short can keep it from ending for over 12 s',
     },
     launch: launchWebKit,
   },

@@ -40,7 +40,7 @@ const ways = [
 
 for (const [what, way] of ways) {
   for (const file of kScripts) {
-    const skip = way === 'hang' && leftOut('scriptWhileLoading');
+    const skip = (way === 'hang' && leftOut('scriptWhileLoading')) || (way === 'cut' && leftOut('scriptWhileCutLoad'));
     test(
       `a first visit with ${file} ${what}: told in an alert within 10 s, no keys to tap live`,
       { skip },
