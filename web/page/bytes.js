@@ -80,8 +80,12 @@ export function wrappedAtSpaces(bytes, startColumn, columns) {
       i++;
       continue;
     }
-    if (byte === kSpace || byte < kSpace) {
-      column = byte === kSpace ? (column >= columns ? 1 : column + 1) : column;
+    if (byte <= kSpace) {
+      // a space takes a cell, on the next row once this one is full; other
+      // control bytes take none
+      if (byte === kSpace) {
+        column = column >= columns ? 1 : column + 1;
+      }
       out.push(byte);
       i++;
       continue;

@@ -131,9 +131,9 @@ function bringKeysBackToTheGame(terminal) {
   });
 }
 
-// A click or a tap anywhere on the page that is not a control, or on a
-// text the player has not just selected, gives the terminal the keyboard:
-// keys typed after a click on the margin or the heading reach the game.
+// A click or a tap anywhere beside the terminal that is not on a control,
+// and selects no text, gives the terminal the keyboard: keys typed after a
+// click on the margin or the heading reach the game.
 function keepKeysWithTheGame(terminal) {
   document.addEventListener('click', (event) => {
     const control = event.target.closest?.('a, button, input, textarea, select, dialog, [contenteditable]');

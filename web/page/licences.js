@@ -9,9 +9,10 @@
 const kBuild = new URL(import.meta.url).search;
 const kMark = 'licences';
 
-// The panel (a dialog) and its text, and what takes the focus back when the
-// panel closes; openAsLinked() opens it as the link's click does.
-export function licencesBeside(panel, text, backToTheGame) {
+// The panel (a dialog) and its text, what takes the focus back when the
+// panel closes, and the words that tell licences that cannot be loaded;
+// openAsLinked() opens it as the link's click does.
+export function licencesBeside(panel, text, backToTheGame, notLoaded) {
   let loaded = null;
 
   const load = () => {
@@ -19,7 +20,7 @@ export function licencesBeside(panel, text, backToTheGame) {
       .then((response) => (response.ok ? response.text() : Promise.reject(new Error(`${response.status}`))))
       .catch(() => {
         loaded = null;
-        return 'The licences could not be loaded. Check your connection, then choose Licences again.';
+        return notLoaded;
       });
     return loaded;
   };

@@ -87,10 +87,9 @@ export function terminalOutput(terminal, master) {
     },
     // A new width for the terminal: once all is drawn, its text is taken,
     // resize() called, and the text written again, wrapped at the new
-    // width, the cursor where it was. (A terminal's own reflow of the line
-    // the cursor is on leaves the cursor behind.)
-    // Until the text is drawn again, the game's output is not on screen
-    // as it waits (record.js): coins.waiting is false meanwhile.
+    // width, the cursor where it was (a terminal's own reflow of the line
+    // the cursor is on leaves the cursor behind). Until it is drawn again,
+    // coins.waiting is false: the output is not on screen as it waits.
     rewrap(resize) {
       drawnActions.push(() => {
         const columns = terminal.cols;

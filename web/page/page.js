@@ -132,7 +132,7 @@ function followTheLicencesLink() {
   let licences = null;
   const theLicences = () =>
     (licences ??= import(`./licences.js${kBuild}`).then(({ licencesBeside }) =>
-      licencesBeside(panel, panel.querySelector('pre'), () => terminal.focus()),
+      licencesBeside(panel, panel.querySelector('pre'), () => terminal.focus(), kLicencesNotLoaded),
     ));
   link.addEventListener('click', (event) => {
     if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {

@@ -114,7 +114,8 @@ test('the keys to tap: each named as its key, large enough, on screen, and only 
 });
 
 // The words of a text: its runs of letters, digits and apostrophes.
-const wordsOf = (text) => text.match(/[\p{L}\p{N}']+/gu) ?? [];
+const kWord = "[\\p{L}\\p{N}']+";
+const wordsOf = (text) => text.match(new RegExp(kWord, 'gu')) ?? [];
 
 // The rows the terminal shows, as the player sees them.
 const rowsShown = (page) =>
@@ -146,14 +147,15 @@ for (const name of ['narrow', 'upright']) {
     await page.setViewport(phones[name]);
     // Until the text is written again at the width, every word whole.
     await page.waitForFunction(
-      (width, words) =>
+      (width, words, word) =>
         document.querySelector('.xterm-screen').getBoundingClientRect().width <= width &&
         [...document.querySelectorAll('.xterm-rows > div')].every((row) =>
-          (row.textContent.match(/[\p{L}\p{N}']+/gu) ?? []).every((word) => words.includes(word)),
+          (row.textContent.match(new RegExp(word, 'gu')) ?? []).every((found) => words.includes(found)),
         ),
       { timeout: 5000 },
       phones[name].width,
       wordsOf(await written(page)),
+      kWord,
     );
     await settle(page);
     await checkWholeWords(page, 'turned and back');

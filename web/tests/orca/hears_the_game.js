@@ -40,8 +40,8 @@ function unescape(text) {
 
 // What speech-dispatcher was sent and did, from its protocol log: each text
 // a client sent to be spoken, in order, its markup taken out and its runs
-// of white space made one space, when it was sent (ms), and whether it was
-// begun and spoken to its end. Each entry of the log is a line
+// of white space made one space, when it was sent and begun (ms), and
+// whether it was spoken to its end. Each entry of the log is a line
 // "[date : µs] speechd: N:DATA:|..." (what a client sent) or "...:REPLY:|..."
 // (the answer, or an event: 701 begun, 702 ended, 703 cancelled, with the
 // message's number), up to the next.
@@ -57,7 +57,7 @@ function utterances() {
     if (head[3] === 'DATA') {
       const data = body.replace(/\n\| \(\d+\)\n?$/, '');
       if (data === 'SPEAK') {
-        speaking = { text: null, sentAt: at, id: null, begun: false, ended: false };
+        speaking = { text: null, sentAt: at, id: null, ended: false };
       } else if (speaking && speaking.text === null) {
         speaking.text = asSpoken(unescape(data.replace(/<[^>]*>/g, '')));
         all.push(speaking);
@@ -75,7 +75,6 @@ function utterances() {
       speaking = null;
     } else if (byId.has(id)) {
       const message = byId.get(id);
-      message.begun ||= code === '701';
       message.ended ||= code === '702';
       message.beganAt ??= code === '701' ? at : undefined;
     }
@@ -84,20 +83,18 @@ function utterances() {
 }
 
 // Until a text sent after the first `after` is the one given, and has been
-// spoken to its end (or, with `begun`, begun); that text, or else a failure
-// naming what was sent.
-async function until(text, after, { begun = false } = {}) {
-  const whole = !begun;
+// spoken to its end; that text, or else a failure naming what was sent.
+async function until(text, after) {
   const deadline = Date.now() + kLongestWait;
   for (;;) {
     const sent = utterances().slice(after);
-    const found = sent.find((message) => message.text === text && (begun ? message.begun : message.ended));
+    const found = sent.find((message) => message.text === text && message.ended);
     if (found) {
       return found;
     }
     if (Date.now() > deadline) {
       const told = sent.map((message) => `${message.ended ? 'heard' : 'cut'}: ${message.text}`).join('\n');
-      assert.fail(`Orca did not ${whole ? 'speak to its end' : 'begin'} ${JSON.stringify(text)}; since then:\n${told}`);
+      assert.fail(`Orca did not speak ${JSON.stringify(text)} to its end; since then:\n${told}`);
     }
     await sleep(100);
   }
