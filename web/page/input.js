@@ -115,7 +115,12 @@ export function keyTyped({ key, ctrlKey, altKey, metaKey }) {
 // link. A key typed there goes to the game, and the focus back to the
 // terminal's input; but a control (a link, a button, the licences) keeps
 // its own keys: Enter, Space, Tab, Escape.
+// With Orca in Firefox, the key so passed on can also come to the terminal's
+// input, now that it has the focus: the same key there within kSameKey is
+// that one again, and goes no further.
+const kSameKey = 100; // ms
 function bringKeysBackToTheGame(terminal) {
+  let passedOn = null;
   document.addEventListener('keydown', (event) => {
     if (event.target === terminal.textarea || event.defaultPrevented || event.target.closest?.('dialog')) {
       return;
@@ -128,7 +133,21 @@ function bringKeysBackToTheGame(terminal) {
     event.preventDefault();
     terminal.focus();
     terminal.input(data);
+    passedOn = { key: event.key, until: performance.now() + kSameKey };
   });
+  const again = (event) => {
+    const key = event.type === 'beforeinput' ? event.data : event.key;
+    if (passedOn && key === passedOn.key && performance.now() < passedOn.until) {
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      if (event.type !== 'keydown') {
+        passedOn = null;
+      }
+    }
+  };
+  for (const type of ['keydown', 'keypress', 'beforeinput']) {
+    terminal.textarea.addEventListener(type, again, true);
+  }
 }
 
 // A click or a tap anywhere beside the terminal that is not on a control,
