@@ -148,6 +148,13 @@ void placeOn(int fd, int target) {
     default:
       break;
   }
+  // A library preloaded into every program (libfaketime, as a build that
+  // varies the time preloads it) may open a file of its own before main,
+  // and so take the number of a closed standard descriptor: the program
+  // must find it closed.
+  if (console.input.kind == Input::Kind::Closed || console.output.kind == Output::Kind::Closed) {
+    unsetenv("LD_PRELOAD");
+  }
   alarm(kRunSeconds + 10);  // survives exec, should the test itself be killed
   startCommand(command);
   _exit(127);
