@@ -19,6 +19,7 @@ export function playersKeys(terminal, keys, playing, playAgain) {
     },
     true,
   );
+  terminal.attachCustomKeyEventHandler((event) => !namesNoCharacter(event));
   passOnSoftKeyboardText(terminal);
   typeTappedKeys(terminal, keys, playing);
   bringKeysBackToTheGame(terminal);
@@ -108,6 +109,18 @@ export function keyTyped({ key, ctrlKey, altKey, metaKey }) {
     return '\x7f';
   }
   return [...key].length === 1 ? key : undefined;
+}
+
+// A key that names no character (an arrow, Home or End, Insert or Delete,
+// Page Up or Down, Escape, F1 to F24) takes no part in a line: the terminal
+// would send it on as an escape sequence, which the game takes as a wrong
+// move or setting, never spoken. (With Orca in Firefox, an arrow meant for
+// reading the rows in browse mode can reach the terminal.) Shift with Page
+// Up or Down still scrolls the terminal. (WebKit sends Escape as a key
+// press too.)
+const kNamingNoCharacter = /^(Arrow(Up|Down|Left|Right)|Home|End|Insert|Delete|Page(Up|Down)|Escape|F\d+)$/;
+export function namesNoCharacter({ type, key, shiftKey }) {
+  return (type === 'keydown' || type === 'keypress') && kNamingNoCharacter.test(key) && !(shiftKey && key.startsWith('Page'));
 }
 
 // A screen reader that lets the player read the page leaves the focus

@@ -169,6 +169,33 @@ test('an emoji typed at the coin prompt reaches the game whole, and is refused',
   await page.close();
 });
 
+// A key that names no character adds nothing to a line, where the
+// terminal would have sent an escape sequence: the move typed after it is
+// the move.
+test('arrows, Home, Delete, Escape and F1 pressed before a move add nothing to it', async () => {
+  const page = await openGame(served.browser, served.server.url);
+  await typeKeys(page, 'n\n3\np\n');
+  for (const key of ['ArrowUp', 'ArrowLeft', 'Home', 'Delete', 'Escape', 'F1']) {
+    await page.keyboard.press(key);
+  }
+  await typeKeys(page, '1\n');
+  const ofThree = text('menu', { ...defaultSetting, coins: 3 });
+  assert.equal(
+    await written(page),
+    t.defaultMenu +
+      t.coinPrompt +
+      ofThree +
+      text('userTurn', { turn: 1 }) +
+      text('userTook', { take: 1, from: 3, left: 2 }) +
+      text('computerTakesTheLastCoin', { turn: 2, take: 2, from: 2, left: 0 }),
+  );
+  assert.ok(
+    (await state(page)).screen.split('\n').some((line) => line.endsWith(`${t.userPrompt}1`)),
+    'the echo is not 1',
+  );
+  await page.close();
+});
+
 test('after q, typing changes nothing', async () => {
   await play([{ shown: t.defaultMenu, keys: 'q\n' }], { afterEnd: 'n\n5\n' });
 });

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { joined, takeLine, withCrLf, wrappedAtSpaces } from '../page/bytes.js';
-import { keyTyped } from '../page/input.js';
+import { keyTyped, namesNoCharacter } from '../page/input.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
 import { spokenLines, whatToSay } from '../page/speech.js';
@@ -118,6 +118,40 @@ test('a key typed on a row stands for the key the terminal would take', () => {
   ];
   for (const [event, typed] of cases) {
     assert.equal(keyTyped(event), typed, JSON.stringify(event));
+  }
+});
+
+test('a key that names no character is kept from the terminal, which would send it as an escape sequence', () => {
+  const down = (key, shiftKey = false) => ({ type: 'keydown', key, shiftKey });
+  const cases = [
+    [down('ArrowUp'), true],
+    [down('ArrowLeft', true), true],
+    [down('Home'), true],
+    [down('End'), true],
+    [down('Delete'), true],
+    [down('Insert'), true],
+    [down('PageDown'), true],
+    [down('Escape'), true],
+    [down('F1'), true],
+    [down('F12'), true],
+    // Shift with Page Up scrolls the terminal.
+    [down('PageUp', true), false],
+    // What the line is made of, and what a soft keyboard sends.
+    [down('1'), false],
+    [down('F'), false],
+    [down('Enter'), false],
+    [down('Backspace'), false],
+    [down('Tab'), false],
+    [down('Shift', true), false],
+    [down('Unidentified'), false],
+    [down('Process'), false],
+    // As WebKit sends Escape, a second time.
+    [{ type: 'keypress', key: 'Escape', shiftKey: false }, true],
+    // Not its release, which does the terminal's own bookkeeping.
+    [{ type: 'keyup', key: 'ArrowUp', shiftKey: false }, false],
+  ];
+  for (const [event, kept] of cases) {
+    assert.equal(namesNoCharacter(event), kept, JSON.stringify(event));
   }
 });
 
