@@ -120,7 +120,9 @@ export function keyTyped({ key, ctrlKey, altKey, metaKey }) {
 // press too.)
 const kNamingNoCharacter = /^(Arrow(Up|Down|Left|Right)|Home|End|Insert|Delete|Page(Up|Down)|Escape|F\d+)$/;
 export function namesNoCharacter({ type, key, shiftKey }) {
-  return (type === 'keydown' || type === 'keypress') && kNamingNoCharacter.test(key) && !(shiftKey && key.startsWith('Page'));
+  return (
+    (type === 'keydown' || type === 'keypress') && kNamingNoCharacter.test(key) && !(shiftKey && key.startsWith('Page'))
+  );
 }
 
 // A screen reader that lets the player read the page leaves the focus
