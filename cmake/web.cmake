@@ -4,5 +4,7 @@
 # CMakeLists.txt (COINS_WEB_PAGE).
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -sENVIRONMENT=web)
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
-set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -Oz)
+# As cache entries: CMake would add its own -O3 after a value given as
+# CMAKE_CXX_FLAGS_RELEASE_INIT, and the last -O wins.
+set(CMAKE_CXX_FLAGS_RELEASE "-flto -Oz -DNDEBUG" CACHE STRING "Flags of a release build")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-flto -Oz" CACHE STRING "Link flags of a release build")

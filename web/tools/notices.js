@@ -113,7 +113,10 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   for (const { name, version, notice } of shippedPackages()) {
     text += section(`${name} ${version}, from npm`, notice);
   }
-  text += section('Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm', emscriptenNotice());
+  text += section(
+    'Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm (its memory allocator, emmalloc, among it)',
+    emscriptenNotice(),
+  );
   text += section('musl, the C library compiled into coins.wasm', readFileSync(muslCopyright, 'utf8'));
   text += section(
     'libc++, libc++abi and compiler-rt, compiled into coins.wasm',
@@ -121,10 +124,6 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
       'exception lets portions embedded into an object form by compiling be\n' +
       'redistributed in that form without the conditions of sections 4(a), 4(b)\n' +
       'and 4(d): a compiled copy owes no notice.',
-  );
-  text += section(
-    "dlmalloc, emscripten's memory allocator, compiled into coins.wasm",
-    'Written by Doug Lea and released to the public domain: it owes no notice.',
   );
   // The byte-order mark tells the browser the text is UTF-8 even when the
   // server sends it as text/plain with no charset, as plain servers do.
