@@ -311,14 +311,14 @@ test(
 // spaces such glyphs out. The terminal's scrollbar is as dark as it is.
 test('every letter of the menu fills its cell, and the scrollbar is dark', async () => {
   const page = await openGame(served.browser, served.server.url);
+  // The terminal draws on its next frame after the game's output arrives.
+  await page.waitForFunction(() => /first move/.test(document.querySelector('.xterm-rows').textContent));
   const drawn = await page.evaluate(() => ({
     spacedOut: [...document.querySelectorAll('.xterm-rows span')]
       .filter((span) => span.style.letterSpacing && span.style.letterSpacing !== '0px')
       .map((span) => span.textContent),
-    rows: document.querySelector('.xterm-rows').textContent,
     scrollbar: getComputedStyle(document.querySelector('.xterm-viewport')).scrollbarColor,
   }));
-  assert.match(drawn.rows, /first move/);
   assert.deepEqual(drawn.spacedOut, []);
   assert.notEqual(drawn.scrollbar, 'auto');
   await page.close();
