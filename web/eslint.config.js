@@ -5,8 +5,6 @@
 import js from '@eslint/js';
 import globals from 'globals';
 
-// What index.html's scripts (xterm.js, its fit addon) give the page.
-const terminalScripts = { Terminal: 'readonly', FitAddon: 'readonly' };
 // What emscripten gives a library of the game's module (coins_io.js).
 const emscriptenLibrary = {
   mergeInto: 'readonly',
@@ -24,7 +22,7 @@ export default [
     linterOptions: { reportUnusedDisableDirectives: 'error' },
     rules: { 'no-unused-vars': ['error', { args: 'after-used', caughtErrors: 'none' }] },
   },
-  { files: ['page/**/*.js'], languageOptions: { globals: { ...globals.browser, ...terminalScripts } } },
+  { files: ['page/**/*.js'], languageOptions: { globals: globals.browser } },
   { files: ['worker.js'], languageOptions: { globals: globals.serviceworker } },
   { files: ['coins_io.js'], languageOptions: { sourceType: 'script', globals: emscriptenLibrary } },
   // Run in node, with functions that run in the page (page.evaluate), where

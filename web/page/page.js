@@ -24,6 +24,11 @@ import { spokenLog } from './speech.js';
 // The build's name, as index.html put it into this script's address: the
 // files this script asks for are asked for under it too (tools/stamp.js).
 const kBuild = new URL(import.meta.url).search;
+// A module of this build, by its address beside this script. The address
+// is made when the page runs, so that web/build's bundler, which makes one
+// script of this module and those it imports, leaves these imports to the
+// browser.
+const moduleOfThisBuild = (name) => import(new URL(`${name}${kBuild}`, import.meta.url).href);
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 const kNotStarted = 1; // the game could not be loaded or started
 const kLicencesNotLoaded = 'The licences could not be loaded. Check your connection, then choose Licences again.';
@@ -33,7 +38,7 @@ const kReadyMark = 'coins: ready for input';
 const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
-const { openpty, createCoins, gameCode } = await loadTheParts();
+const { Terminal, FitAddon, openpty, createCoins, gameCode } = await loadTheParts();
 
 // The game now running.
 let game;
@@ -49,7 +54,7 @@ const terminal = new Terminal({
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' },
 });
-const fit = new FitAddon.FitAddon();
+const fit = new FitAddon();
 terminal.loadAddon(fit);
 const { master, slave } = openpty();
 terminal.loadAddon(master);
@@ -131,7 +136,7 @@ function followTheLicencesLink() {
   const panel = document.getElementById('licences');
   let licences = null;
   const theLicences = () =>
-    (licences ??= import(`./licences.js${kBuild}`).then(({ licencesBeside }) =>
+    (licences ??= moduleOfThisBuild('licences.js').then(({ licencesBeside }) =>
       licencesBeside(panel, panel.querySelector('pre'), () => terminal.focus(), kLicencesNotLoaded),
     ));
   link.addEventListener('click', (event) => {
@@ -158,22 +163,21 @@ function instanceOfTheGame(imports, receive) {
   return {};
 }
 
-// The terminal's scripts (xterm.js and its fit addon, which index.html
-// runs), the pty and the game's glue, and the game's code, compiled once:
-// each game is an instance of it, so that Play again needs nothing from the
-// network and plays the build the page was loaded with, whatever has been
-// deployed since. A part that fails is told, and nothing more runs.
+// The terminal (xterm.js with its fit addon), the pty, the game's glue, and
+// the game's code, compiled once: each game is an instance of it, so that
+// Play again needs nothing from the network and plays the build the page was
+// loaded with, whatever has been deployed since. The game's code is asked
+// for first, to be compiled while the scripts are run. A part that fails is
+// told, and nothing more runs.
 async function loadTheParts() {
   try {
-    if (typeof Terminal !== 'function' || typeof FitAddon !== 'object') {
-      throw new Error('xterm.js or addon-fit.js did not run');
-    }
-    const [pty, glue, gameCode] = await Promise.all([
-      import(`./xterm-pty.js${kBuild}`),
-      import(`./coins.js${kBuild}`),
+    const [gameCode, terminal, pty, glue] = await Promise.all([
       compileTheGame(),
+      moduleOfThisBuild('xterm.js'),
+      moduleOfThisBuild('xterm-pty.js'),
+      moduleOfThisBuild('coins.js'),
     ]);
-    return { openpty: pty.openpty, createCoins: glue.default, gameCode };
+    return { ...terminal, openpty: pty.openpty, createCoins: glue.default, gameCode };
   } catch (error) {
     tellNotLoaded(error);
     return new Promise(() => {});

@@ -2,11 +2,12 @@
 // files whose types any static server knows.
 
 import assert from 'node:assert/strict';
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { muslCopyright } from '../tools/notices.js';
+import { muslCopyright, sourcesNotices } from '../tools/notices.js';
 import { openGame, phones } from '../harness/play.js';
 import { contentTypes, distDir } from '../harness/server.js';
 import { servedPage } from './served_page.js';
@@ -27,6 +28,36 @@ test("licenses.txt holds each shipped package's own licence file", () => {
     const text = readFileSync(path.join(folder, licence), 'utf8');
     assert.ok(squeezed(notices()).includes(squeezed(text)), `${name}'s ${licence} is not in licenses.txt`);
   }
+});
+
+// The terminal is built from its packages' sources: a holder that a source
+// file names and the package's licence file does not is told too, once.
+test("licenses.txt tells the holders of the terminal's sources that their licence files leave out", () => {
+  const sources = mkdtempSync(path.join(tmpdir(), 'coins-sources-'));
+  try {
+    mkdirSync(path.join(sources, 'common'));
+    const header = (line) => `/**\n * ${line}\n * @license MIT\n */\nexport const x = 1;\n`;
+    writeFileSync(path.join(sources, 'a.ts'), header('Copyright (c) 2019 The xterm.js authors. All rights reserved.'));
+    writeFileSync(
+      path.join(sources, 'common', 'b.ts'),
+      header('Copyright (c) Microsoft Corporation. All rights reserved.'),
+    );
+    writeFileSync(
+      path.join(sources, 'common', 'c.ts'),
+      header('Copyright (c) Microsoft Corporation. All rights reserved.'),
+    );
+    writeFileSync(path.join(sources, 'd.ts'), header('Copyright (c) 2011 Fabrice Bellard'));
+    const licence = 'Copyright (c) 2017-2019, The xterm.js authors (https://github.com/xtermjs/xterm.js)';
+    assert.equal(
+      sourcesNotices(sources, licence),
+      '\n\nIts sources, which the page is built from, also carry:\n' +
+        'Copyright (c) Microsoft Corporation. All rights reserved.\nCopyright (c) 2011 Fabrice Bellard',
+    );
+    assert.equal(sourcesNotices(path.join(sources, 'none'), licence), '');
+  } finally {
+    rmSync(sources, { recursive: true, force: true });
+  }
+  assert.ok(notices().includes('Copyright (c) Microsoft Corporation. All rights reserved.'));
 });
 
 test('licenses.txt holds the notices of coins and of what emscripten compiles in', () => {

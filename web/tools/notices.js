@@ -11,7 +11,7 @@
 //   node tools/notices.js DIST
 
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -30,8 +30,37 @@ function shippedPackages() {
     if (!licence) {
       throw new Error(`${name}: no LICENSE file`);
     }
-    return { name, version, notice: readFileSync(path.join(folder, licence), 'utf8').trim() };
+    const notice = readFileSync(path.join(folder, licence), 'utf8').trim();
+    return { name, version, notice: notice + sourcesNotices(path.join(folder, 'src'), notice) };
   });
+}
+
+// "Copyright (c) 2011 Fabrice Bellard", its holder after the years.
+const kCopyrightLine = /Copyright \(c\)(?: [\d, -]+)? ?([^.\n(]+)[^\n]*/g;
+
+// The page builds its terminal from the sources of its packages
+// (terminal.js), some of whose files carry the copyright of a holder that
+// the package's licence file does not name (files taken from another
+// project): those lines are told after it.
+export function sourcesNotices(sources, notice) {
+  if (!existsSync(sources)) {
+    return '';
+  }
+  const lines = new Set();
+  for (const file of readdirSync(sources, { recursive: true }).sort()) {
+    if (!file.endsWith('.ts')) {
+      continue;
+    }
+    for (const [line, holder] of readFileSync(path.join(sources, file), 'utf8').matchAll(kCopyrightLine)) {
+      if (!notice.includes(holder.trim())) {
+        lines.add(line.trim());
+      }
+    }
+  }
+  if (lines.size === 0) {
+    return '';
+  }
+  return `\n\nIts sources, which the page is built from, also carry:\n${[...lines].join('\n')}`;
 }
 
 // A field of a paragraph of a Debian copyright file, its continuation lines

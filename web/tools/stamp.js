@@ -2,14 +2,12 @@
 // Names a built page folder's build by its contents. The name, made from
 // every file of the folder, goes into index.html: as data-build, which the
 // page gives the worker it registers, and into the address of each file it
-// names (page.css?build=NAME), and into each module's imports of the page's
-// other modules (from './output.js?build=NAME'), so that no browser's cache
-// can hand a page one build's file for another's. Each module that page.js
-// imports must be preloaded by index.html, so that the page asks for all of
-// them at once: a build that leaves one out fails. With the SHA-256 of each file the offline
-// copy keeps, it also goes into build.json, which the worker reads to know
-// the build a server now has and to check each file it takes of it.
-// Stamping a folder again after a change names the new build.
+// names (page.css?build=NAME), from which page.js takes it for the files it
+// asks for, so that no browser's cache can hand a page one build's file for
+// another's. With the SHA-256 of each file the offline copy keeps, it also
+// goes into build.json, which the worker reads to know the build a server
+// now has and to check each file it takes of it. Stamping a folder again
+// after a change names the new build.
 //
 //   node tools/stamp.js DIST
 
@@ -28,7 +26,6 @@ const worker = 'worker.js';
 const unnamed = 'data-build=""';
 const nameIn = /data-build="[^"]*"/;
 const addresses = /((?:href|src)="[^"?#/]+\.(?:css|js|wasm))(?:\?build=[0-9a-f]*)?"/g;
-const imports = /(\bfrom '\.\/([^'?#/]+\.js))(?:\?build=[0-9a-f]*)?'/g;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 const read = (name) => readFileSync(path.join(dist, name));
@@ -41,37 +38,14 @@ if (!nameIn.test(page)) {
   throw new Error(`${index}: no ${unnamed} to write the build's name in`);
 }
 const unnamedPage = page.replace(nameIn, unnamed).replace(addresses, '$1"');
-const modules = names.filter((name) => name.endsWith('.js') && read(name).toString('utf8').match(imports));
-const unnamedModules = new Map(modules.map((name) => [name, read(name).toString('utf8').replace(imports, "$1'")]));
-
-// The modules page.js imports, itself not included, each named once.
-const imported = new Set();
-const follow = (name) => {
-  for (const [, , module] of (unnamedModules.get(name) ?? '').matchAll(imports)) {
-    if (!imported.has(module)) {
-      imported.add(module);
-      follow(module);
-    }
-  }
-};
-follow('page.js');
-for (const module of imported) {
-  if (!unnamedPage.includes(`<link rel="modulepreload" href="${module}">`)) {
-    throw new Error(`${index}: page.js imports ${module}, which it does not preload`);
-  }
-}
-
 const hash = createHash('sha256');
 for (const name of names) {
-  const bytes = name === index ? unnamedPage : (unnamedModules.get(name) ?? read(name));
+  const bytes = name === index ? unnamedPage : read(name);
   hash.update(`${name}\0`).update(bytes).update('\0');
 }
 const build = hash.digest('hex').slice(0, 16);
 const namedPage = unnamedPage.replace(unnamed, `data-build="${build}"`).replace(addresses, `$1?build=${build}"`);
 writeFileSync(path.join(dist, index), namedPage);
-for (const [name, text] of unnamedModules) {
-  writeFileSync(path.join(dist, name), text.replace(imports, `$1?build=${build}'`));
-}
 
 const files = {};
 for (const name of names.filter((name) => name !== worker)) {

@@ -1,0 +1,91 @@
+// Builds the page's terminal, xterm.js with its fit addon, from the
+// TypeScript sources their npm packages ship, into one module (OUT) that
+// exports Terminal and FitAddon. One build of both lets the private names
+// (those that begin with "_") be shortened together: the fit addon reads
+// the terminal's own, and each name stays the same on both sides. The
+// notices of both packages, and of their sources, stand in licenses.txt
+// (notices.js), which the file's first line names.
+//
+// Usage: node tools/terminal.js OUT
+
+import { build } from 'esbuild';
+import { existsSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
+const xterm = path.join(web, 'node_modules/@xterm/xterm/src');
+const fit = path.join(web, 'node_modules/@xterm/addon-fit/src/FitAddon.ts');
+const versionOf = (name) =>
+  JSON.parse(readFileSync(path.join(web, 'node_modules', name, 'package.json'), 'utf8')).version;
+
+// xterm.js names its own files from the root of its sources ("common/...",
+// "browser/..."). Two of them are declarations only (Types.d.ts) whose
+// enums are constants that the TypeScript compiler writes into the code
+// that uses them: they are compiled as code here, for the same effect.
+// Parts of xterm.js that the page never uses are left out, each for a
+// part that does nothing: the page sets no overview ruler (drawn only when
+// one is set), adds no decorations and registers no joined characters (so
+// no cell is ever one of joined characters).
+const leftOut = {
+  'browser/decorations/OverviewRulerRenderer': 'export class OverviewRulerRenderer {}',
+  'browser/decorations/BufferDecorationRenderer': `import { Disposable } from 'common/Lifecycle';
+    export class BufferDecorationRenderer extends Disposable {}`,
+  'browser/services/CharacterJoinerService': `export class CharacterJoinerService {
+    register() { return -1; }
+    deregister() { return false; }
+    getJoinedCharacters() { return []; }
+  }
+  export class JoinedCellData {}`,
+};
+const xtermSources = {
+  name: 'xterm-sources',
+  setup(builder) {
+    builder.onResolve({ filter: /^(common|browser)\// }, ({ path: name }) => {
+      if (name in leftOut) {
+        return { path: name, namespace: 'left-out' };
+      }
+      const file = path.join(xterm, name);
+      return { path: existsSync(`${file}.ts`) ? `${file}.ts` : `${file}.d.ts` };
+    });
+    builder.onLoad({ filter: /\.d\.ts$/ }, () => ({ loader: 'ts' }));
+    builder.onLoad({ filter: /.*/, namespace: 'left-out' }, ({ path: name }) => ({
+      contents: leftOut[name],
+      loader: 'ts',
+      resolveDir: xterm,
+    }));
+  },
+};
+
+const out = process.argv[2];
+if (!out) {
+  console.error('usage: node tools/terminal.js OUT');
+  process.exit(2);
+}
+await build({
+  stdin: {
+    contents: [
+      `export { Terminal } from ${JSON.stringify(path.join(xterm, 'browser/public/Terminal.ts'))};`,
+      `export { FitAddon } from ${JSON.stringify(fit)};`,
+    ].join('\n'),
+    resolveDir: web,
+    loader: 'ts',
+  },
+  bundle: true,
+  format: 'esm',
+  target: 'es2021',
+  minify: true,
+  mangleProps: /^_/,
+  legalComments: 'none',
+  banner: {
+    js:
+      `/*! @xterm/xterm ${versionOf('@xterm/xterm')} and @xterm/addon-fit ${versionOf('@xterm/addon-fit')}, ` +
+      'built from their sources: MIT; their notices are in licenses.txt */',
+  },
+  // xterm.js's injected services are named by parameter decorators, and its
+  // fields are set as its TypeScript build sets them: in the constructor.
+  tsconfigRaw: { compilerOptions: { experimentalDecorators: true, useDefineForClassFields: false } },
+  plugins: [xtermSources],
+  outfile: out,
+  logLevel: 'warning',
+});
