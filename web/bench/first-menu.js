@@ -4,11 +4,16 @@
 // is on screen and the game waits for the player (the page's user timing
 // mark "coins: ready for input"), over cold loads, each in a browser of its
 // own, in the engine COINS_BROWSER names; and the page's transfer: every
-// file it loads by then, each compressed with gzip -9.
+// file it loads by then, each compressed with gzip -9. Against its floor:
+// the same terminal (dist/xterm.js) and the same game (coins.js and
+// coins.wasm) alone in a bare page, the menu written straight to the
+// terminal, timed to the same mark once the terminal has it; the page's
+// loads and the floor's in turns.
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
-import { readFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -17,12 +22,49 @@ import { pythonServer } from '../harness/server.js';
 
 const loads = Number(process.argv[2] ?? 11);
 const dist = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'dist');
-const server = await pythonServer(dist);
-const { url } = server;
 
-const times = [];
-let loaded = [];
-for (let i = 0; i < loads; i++) {
+// The floor: a bare page with the page's terminal and game, nothing else.
+const floor = mkdtempSync(path.join(tmpdir(), 'coins-floor-'));
+for (const name of ['xterm.js', 'xterm.css', 'coins.js', 'coins.wasm']) {
+  copyFileSync(path.join(dist, name), path.join(floor, name));
+}
+writeFileSync(
+  path.join(floor, 'index.html'),
+  `<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="xterm.css">
+<link rel="preload" href="coins.wasm" as="fetch" type="application/wasm" crossorigin>
+<style>html,body{margin:0;height:100%;background:#1e1e1e}#terminal{height:100%}</style></head>
+<body><div id="terminal"></div><script type="module" src="floor.js"></script></body></html>`,
+);
+writeFileSync(
+  path.join(floor, 'floor.js'),
+  `const [code, { Terminal, FitAddon }, { default: createCoins }] = await Promise.all([
+  fetch('coins.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
+  import('./xterm.js'),
+  import('./coins.js'),
+]);
+const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
+  fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
+  theme: { background: '#1e1e1e' } });
+const fit = new FitAddon();
+terminal.loadAddon(fit);
+terminal.open(document.getElementById('terminal'));
+fit.fit();
+const console = {
+  write: (fd, bytes) => terminal.write(new TextDecoder().decode(bytes).replace(/\\n/g, '\\r\\n')),
+  read: () => new Promise(() => terminal.write('', () => performance.mark('coins: ready for input'))),
+};
+const instantiateWasm = (imports, done) => {
+  WebAssembly.instantiate(code, imports).then((instance) => done(instance));
+  return {};
+};
+const game = await createCoins({ console, instantiateWasm });
+game.ccall('main', 'number', [], [], { async: true });
+`,
+);
+
+// The time to the mark, in a browser of its own; and the files loaded by
+// then.
+async function coldLoad(url) {
   const browser = await launchBrowser();
   const page = await browser.newPage();
   await page.setViewport({ width: 1366, height: 768 });
@@ -30,10 +72,10 @@ for (let i = 0; i < loads; i++) {
   const ready = await page.waitForFunction(() => performance.getEntriesByName('coins: ready for input')[0]?.startTime, {
     timeout: 10000,
   });
-  times.push(await ready.jsonValue());
+  const time = await ready.jsonValue();
   // What the page loads for its first menu; the browser may fetch more for
   // itself later (a manifest's icon for its install prompt).
-  loaded = await page.evaluate(
+  const loaded = await page.evaluate(
     (readyAt) => [
       'index.html',
       ...performance
@@ -41,11 +83,26 @@ for (let i = 0; i < loads; i++) {
         .filter((entry) => entry.startTime <= readyAt)
         .map((entry) => new URL(entry.name).pathname.slice(1)),
     ],
-    times[times.length - 1],
+    time,
   );
   await browser.close();
+  return { time, loaded };
+}
+
+const server = await pythonServer(dist);
+const floorServer = await pythonServer(floor);
+const times = [];
+const floorTimes = [];
+let loaded = [];
+for (let i = 0; i < loads; i++) {
+  const load = await coldLoad(server.url);
+  times.push(load.time);
+  loaded = load.loaded;
+  floorTimes.push((await coldLoad(floorServer.url)).time);
 }
 server.close();
+floorServer.close();
+rmSync(floor, { recursive: true, force: true });
 
 const transfer = new Map(
   [...new Set(loaded)].map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]),
@@ -58,6 +115,13 @@ const game = (transfer.get('coins.js') ?? 0) + (transfer.get('coins.wasm') ?? 0)
 console.log(
   `${engine.name}: first menu on screen: median ${median.toFixed(0)} ms of ${loads} cold loads ` +
     `(${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms)`,
+);
+floorTimes.sort((a, b) => a - b);
+const floorMedian = floorTimes[Math.floor(floorTimes.length / 2)];
+console.log(
+  `the floor (the terminal and the game alone): median ${floorMedian.toFixed(0)} ms ` +
+    `(${floorTimes[0].toFixed(0)} to ${floorTimes[floorTimes.length - 1].toFixed(0)} ms); ` +
+    `the page / the floor: ${(median / floorMedian).toFixed(2)}`,
 );
 console.log(`transfer, gzip -9: ${kib(total)} KiB in all; the game's wasm and glue ${kib(game)} KiB`);
 for (const [name, bytes] of [...transfer].sort((a, b) => b[1] - a[1])) {

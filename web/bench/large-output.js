@@ -5,7 +5,8 @@
 // command (each answered with the menu), pasted at the menu. The page's
 // time runs from the paste until that output is on screen and the game
 // waits again; xterm.js's, in a page of its own with the same terminal
-// (xterm.js 5.5.0, screenReaderMode, the same size), from one write of the
+// (the page's build of it, dist/xterm.js; screenReaderMode, the same
+// size), from one write of the
 // bytes the page's terminal was given until they are drawn. Each is the
 // median of RUNS fresh pages, in the engine COINS_BROWSER names.
 //
@@ -26,17 +27,18 @@ const line = 'x'.repeat(1000);
 // xterm.js alone: the same terminal as the page's, in a box of the page's
 // size, drawing what it is given.
 const alone = mkdtempSync(path.join(tmpdir(), 'coins-xterm-alone-'));
-copyFileSync(path.join(web, 'node_modules/@xterm/xterm/lib/xterm.js'), path.join(alone, 'xterm.js'));
-copyFileSync(path.join(web, 'node_modules/@xterm/xterm/css/xterm.css'), path.join(alone, 'xterm.css'));
+copyFileSync(path.join(web, 'dist/xterm.js'), path.join(alone, 'xterm.js'));
+copyFileSync(path.join(web, 'dist/xterm.css'), path.join(alone, 'xterm.css'));
 writeFileSync(
   path.join(alone, 'index.html'),
   `<!doctype html><html><head><meta charset="utf-8"><link rel="stylesheet" href="xterm.css">
 <style>html,body{margin:0;background:#1e1e1e}#terminal{width:744px;height:700px}</style></head>
-<body><div id="terminal"></div><script src="xterm.js"></script><script src="alone.js"></script></body></html>`,
+<body><div id="terminal"></div><script type="module" src="alone.js"></script></body></html>`,
 );
 writeFileSync(
   path.join(alone, 'alone.js'),
-  `const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
+  `import { Terminal } from './xterm.js';
+const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' }, cols: 80, rows: 40 });
 terminal.open(document.getElementById('terminal'));

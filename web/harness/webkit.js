@@ -6,7 +6,8 @@
 // WebDriver has no command for throws, and engines.js names it left out.
 
 import { spawn } from 'node:child_process';
-import { writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createServer } from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -59,6 +60,8 @@ async function command(base, method, route, body) {
 }
 
 export async function launchWebKit() {
+  // The browser's data, a folder for this launch alone (webkit_view.py).
+  const data = mkdtempSync(path.join(tmpdir(), 'coins-webkit-data-'));
   const port = await freePort();
   const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', 'WebKitWebDriver', `--port=${port}`], {
     stdio: 'ignore',
@@ -79,7 +82,9 @@ export async function launchWebKit() {
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   const { sessionId } = await command(base, 'POST', '/session', {
-    capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: view, args: ['--automation'] } } },
+    capabilities: {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary: view, args: ['--automation', `--data=${data}`] } },
+    },
   });
   const session = `/session/${sessionId}`;
   const send = (method, route, body) => command(base, method, session + route, body);
@@ -109,6 +114,7 @@ export async function launchWebKit() {
     close: async () => {
       await command(base, 'DELETE', session).catch(() => {});
       process.kill(-driver.pid);
+      rmSync(data, { recursive: true, force: true });
     },
   };
 }

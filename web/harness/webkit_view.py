@@ -3,13 +3,23 @@
 # window it opens is the view alone, so the window's size is the page's
 # viewport, as small as a phone's. (MiniBrowser's toolbar keeps its window
 # at least 447 px wide.) Debian's python3-gi and gir1.2-webkit2-4.1.
+#
+# Its data (caches, service workers) is kept in the folder --data=DIR
+# names, which webkit.js makes for each launch and removes after: a service
+# worker that a page of an earlier launch left at the same address (a
+# server's port used again) would otherwise answer in place of the server
+# a test set up.
+import sys
+
 import gi
 
 gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import Gtk, WebKit2
 
-context = WebKit2.WebContext.get_default()
+data = next(arg[len("--data="):] for arg in sys.argv if arg.startswith("--data="))
+manager = WebKit2.WebsiteDataManager(base_data_directory=data, base_cache_directory=data)
+context = WebKit2.WebContext(website_data_manager=manager)
 context.set_automation_allowed(True)
 
 

@@ -34,15 +34,17 @@ export function withCrLf(bytes) {
 
 // What one read of at most capacity bytes takes of the lines handed over
 // (each an array of bytes, in order), as a terminal gives it: the first
-// line, or as much of it as fits, the rest left for the next read.
+// line, or as much of it as fits, the rest left for the next read. The
+// rest is a view of the line, not a copy: a pasted line of megabytes, read
+// a thousand bytes at a time, would otherwise be copied a thousand times.
 export function takeLine(lines, capacity) {
-  const line = lines[0];
+  const line = lines[0] instanceof Uint8Array ? lines[0] : Uint8Array.from(lines[0]);
   if (line.length <= capacity) {
     lines.shift();
-    return Uint8Array.from(line);
+    return line.slice();
   }
-  lines[0] = line.slice(capacity);
-  return Uint8Array.from(line.slice(0, capacity));
+  lines[0] = line.subarray(capacity);
+  return line.slice(0, capacity);
 }
 
 const kSpace = 32;

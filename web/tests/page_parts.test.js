@@ -46,6 +46,30 @@ test('reads of any size take the lines handed over whole, in order, and no more 
   }
 });
 
+// A pasted line of 5 MB, as the terminal hands it over (an array of
+// numbers), read as the game reads, a kilobyte at a time: each read is
+// bytes of its own (handed to the game whole), and the line takes about
+// as long as the same bytes handed over as lines of a kilobyte each, not
+// a copy of the rest at every read (minutes).
+test('a line of megabytes is read in the time of its bytes', () => {
+  const kSize = 5 << 20;
+  const readAll = (given) => {
+    const start = performance.now();
+    let total = 0;
+    while (given.length > 0) {
+      const read = takeLine(given, 1024);
+      assert.equal(read.buffer.byteLength, read.length);
+      total += read.length;
+    }
+    assert.equal(total, kSize);
+    return performance.now() - start;
+  };
+  const short = Array.from({ length: kSize / 1024 }, () => new Array(1024).fill(48));
+  const long = new Array(kSize).fill(48);
+  const ratio = readAll([long]) / readAll(short);
+  assert.ok(ratio < 20, `the line took ${ratio.toFixed(1)} times as long as its bytes in short lines`);
+});
+
 test('speech keeps the lines with a letter or a digit, without their runs of stars and arrows', () => {
   const cases = [
     ['', []],
