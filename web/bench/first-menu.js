@@ -5,10 +5,10 @@
 // mark "coins: ready for input"), over cold loads, each in a browser of its
 // own, in the engine COINS_BROWSER names; and the page's transfer: every
 // file it loads by then, each compressed with gzip -9. Against its floor:
-// the same terminal (dist/xterm.js) and the same game (coins.js and
-// coins.wasm) alone in a bare page, the menu written straight to the
-// terminal, timed to the same mark once the terminal has it; the page's
-// loads and the floor's in turns.
+// the same terminal (dist/xterm.js) and the same game (its worker,
+// game.js, and coins.wasm) alone in a bare page, the menu written straight
+// to the terminal, timed to the same mark once the terminal has it; the
+// page's loads and the floor's in turns.
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
@@ -25,7 +25,7 @@ const dist = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'd
 
 // The floor: a bare page with the page's terminal and game, nothing else.
 const floor = mkdtempSync(path.join(tmpdir(), 'coins-floor-'));
-for (const name of ['xterm.js', 'xterm.css', 'coins.js', 'coins.wasm']) {
+for (const name of ['xterm.js', 'xterm.css', 'game.js', 'coins.wasm']) {
   copyFileSync(path.join(dist, name), path.join(floor, name));
 }
 writeFileSync(
@@ -35,12 +35,16 @@ writeFileSync(
 <style>html,body{margin:0;height:100%;background:#1e1e1e}#terminal{height:100%}</style></head>
 <body><div id="terminal"></div><script type="module" src="floor.js"></script></body></html>`,
 );
+// The game's worker as the page runs it (page/game.js), its writes
+// straight into the terminal.
 writeFileSync(
   path.join(floor, 'floor.js'),
-  `const [code, { Terminal, FitAddon }, { default: createCoins }] = await Promise.all([
+  `const worker = new Worker('game.js', { type: 'module' });
+const ready = new Promise((resolve) => (worker.onmessage = resolve));
+const [code, { Terminal, FitAddon }] = await Promise.all([
   fetch('coins.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
   import('./xterm.js'),
-  import('./coins.js'),
+  ready,
 ]);
 const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
@@ -49,16 +53,14 @@ const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(document.getElementById('terminal'));
 fit.fit();
-const console = {
-  write: (fd, bytes) => terminal.write(new TextDecoder().decode(bytes).replace(/\\n/g, '\\r\\n')),
-  read: () => new Promise(() => terminal.write('', () => performance.mark('coins: ready for input'))),
+worker.onmessage = ({ data }) => {
+  if (data.write !== undefined) {
+    terminal.write(new TextDecoder().decode(data.bytes).replace(/\\n/g, '\\r\\n'));
+  } else if (data.read !== undefined) {
+    terminal.write('', () => performance.mark('coins: ready for input'));
+  }
 };
-const instantiateWasm = (imports, done) => {
-  WebAssembly.instantiate(code, imports).then((instance) => done(instance));
-  return {};
-};
-const game = await createCoins({ console, instantiateWasm });
-game.ccall('main', 'number', [], [], { async: true });
+worker.postMessage({ play: 1, code });
 `,
 );
 
@@ -111,7 +113,7 @@ times.sort((a, b) => a - b);
 const median = times[Math.floor(times.length / 2)];
 const kib = (bytes) => (bytes / 1024).toFixed(1);
 const total = [...transfer.values()].reduce((a, b) => a + b, 0);
-const game = (transfer.get('coins.js') ?? 0) + (transfer.get('coins.wasm') ?? 0);
+const game = (transfer.get('game.js') ?? 0) + (transfer.get('coins.wasm') ?? 0);
 console.log(
   `${engine.name}: first menu on screen: median ${median.toFixed(0)} ms of ${loads} cold loads ` +
     `(${times[0].toFixed(0)} to ${times[times.length - 1].toFixed(0)} ms)`,

@@ -1,14 +1,15 @@
 // The page is the game's text console: an xterm.js terminal whose line
 // discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
-// terminal in line mode has it. The game reads and writes through
-// coins_io.js, which calls the console of its session (session.js). The
-// terminal is as wide and tall as the page allows (at most 80 columns, the
-// console the game was made for); on a touch screen, keys to tap stand
-// under it. Each game is a fresh instance of the game's module, as on a
-// fresh page. This module loads the parts and wires them together: the
-// output and the terminal's fit to the page (output.js), the spoken log
-// (speech.js), the player's keys (input.js), the licences beside the
-// game (licences.js) and the record that tests watch (record.js).
+// terminal in line mode has it. The game runs in a worker (games.js) and
+// reads and writes through coins_io.js, which calls the console of its
+// session (session.js). The terminal is as wide and tall as the page
+// allows (at most 80 columns, the console the game was made for); on a
+// touch screen, keys to tap stand under it. Each game is a fresh instance
+// of the game's module, as on a fresh page. This module loads the parts
+// and wires them together: the output and the terminal's fit to the page
+// (output.js), the spoken log (speech.js), the player's keys (input.js),
+// the licences beside the game (licences.js) and the record that tests
+// watch (record.js).
 //
 // Each part of the page may fail to come (missing, cut short, not what it
 // should be): whichever does, the player is told, and the keys to tap stay
@@ -16,6 +17,7 @@
 // itself, is told by index.html alone, after a while.
 
 import { playersKeys } from './input.js';
+import { gameWorker } from './games.js';
 import { followThePage, terminalOutput } from './output.js';
 import { coins, freshRecord, screenText } from './record.js';
 import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
@@ -24,11 +26,12 @@ import { spokenLog } from './speech.js';
 // The build's name, as index.html put it into this script's address: the
 // files this script asks for are asked for under it too (tools/stamp.js).
 const kBuild = new URL(import.meta.url).search;
-// A module of this build, by its address beside this script. The address
-// is made when the page runs, so that web/build's bundler, which makes one
+// A file of this build, by its address beside this script. The address is
+// made when the page runs, so that web/build's bundler, which makes one
 // script of this module and those it imports, leaves these imports to the
 // browser.
-const moduleOfThisBuild = (name) => import(new URL(`${name}${kBuild}`, import.meta.url).href);
+const addressInThisBuild = (name) => new URL(`${name}${kBuild}`, import.meta.url).href;
+const moduleOfThisBuild = (name) => import(addressInThisBuild(name));
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 const kNotStarted = 1; // the game could not be loaded or started
 const kLicencesNotLoaded = 'The licences could not be loaded. Check your connection, then choose Licences again.';
@@ -38,7 +41,7 @@ const kReadyMark = 'coins: ready for input';
 const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
-const { Terminal, FitAddon, openpty, createCoins, gameCode } = await loadTheParts();
+const { Terminal, FitAddon, openpty, play, gameCode } = await loadTheParts();
 
 // The game now running.
 let game;
@@ -104,10 +107,11 @@ async function startGame() {
   const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
   let status;
   try {
-    const module = await createCoins({ console: gameConsole(session, streams), instantiateWasm: instanceOfTheGame });
+    const { started, ended } = play(gameConsole(session, streams), gameCode);
+    await started;
     document.getElementById('not-loaded')?.remove();
     keys.take(true);
-    status = await module.ccall('main', 'number', [], [], { async: true });
+    status = await ended;
   } catch (error) {
     session.over = true;
     keys.take(false);
@@ -157,27 +161,21 @@ function followTheLicencesLink() {
   }
 }
 
-// The game's module takes a fresh instance of the code compiled at load.
-function instanceOfTheGame(imports, receive) {
-  WebAssembly.instantiate(gameCode, imports).then((instance) => receive(instance, gameCode), tellNotLoaded);
-  return {};
-}
-
-// The terminal (xterm.js with its fit addon), the pty, the game's glue, and
-// the game's code, compiled once: each game is an instance of it, so that
-// Play again needs nothing from the network and plays the build the page was
-// loaded with, whatever has been deployed since. The game's code is asked
-// for first, to be compiled while the scripts are run. A part that fails is
-// told, and nothing more runs.
+// The terminal (xterm.js with its fit addon), the pty, the worker that
+// plays the game (games.js), and the game's code, compiled once: each game
+// is an instance of it, so that Play again needs nothing from the network
+// and plays the build the page was loaded with, whatever has been deployed
+// since. The game's code is asked for first, to be compiled while the
+// scripts are run. A part that fails is told, and nothing more runs.
 async function loadTheParts() {
   try {
-    const [gameCode, terminal, pty, glue] = await Promise.all([
+    const [gameCode, terminal, pty, play] = await Promise.all([
       compileTheGame(),
       moduleOfThisBuild('xterm.js'),
       moduleOfThisBuild('xterm-pty.js'),
-      moduleOfThisBuild('coins.js'),
+      gameWorker(addressInThisBuild('game.js')),
     ]);
-    return { ...terminal, openpty: pty.openpty, createCoins: glue.default, gameCode };
+    return { ...terminal, openpty: pty.openpty, play, gameCode };
   } catch (error) {
     tellNotLoaded(error);
     return new Promise(() => {});

@@ -87,7 +87,7 @@ const kFiles = [
   'index.html',
   'build.json',
   'page.js',
-  'coins.js',
+  'game.js',
   'coins.wasm',
   'xterm.js',
   'xterm-pty.js',

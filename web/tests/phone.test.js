@@ -30,6 +30,9 @@ const kKeyNames = [...kMenuKeys, 'Backspace', 'Enter', ...'1234567890'];
 // are in it: nothing scrolls the page either way, the text is large enough,
 // and the cursor is on screen.
 async function checkFits(page, when) {
+  // The terminal draws its cursor with the rows it is on, a frame after
+  // the output that moves it.
+  await page.waitForFunction(() => document.querySelector('.xterm-cursor'), { timeout: 5000 });
   const seen = await page.evaluate(() => {
     const cursor = document.querySelector('.xterm-cursor').getBoundingClientRect();
     const page = document.scrollingElement;

@@ -1,15 +1,15 @@
 #!/usr/bin/env node
 // What a first visit transfers before the game's first menu, against the
-// page's budget: index.html and every file it names (its styles, scripts,
-// the game's code, the manifest and the icon), each compressed with gzip -9
-// as a server would send it, and with brotli -q 11 too. The touch icons
-// are left out, since a browser fetches them for itself when it wants
-// them, and so is the page of licences, which only its link opens.
-// Exits 1 over the budget.
+// page's budget: every file of the built page but those it asks for only
+// later, each compressed with gzip -9 as a server would send it, and with
+// brotli -q 11 too. Left out: the touch icons, which a browser fetches for
+// itself when it wants them; the licences, which only their link opens;
+// and the offline copy's worker and its list, asked for once the page has
+// loaded. Any other file counts, a new one too. Exits 1 over the budget.
 //
 //   node tools/transfer.js DIST
 
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
@@ -20,9 +20,10 @@ if (!dist) {
   console.error('usage: node tools/transfer.js DIST');
   process.exit(2);
 }
-const index = readFileSync(path.join(dist, 'index.html'), 'utf8');
-const named = [...index.matchAll(/(?:href|src)="([^"?#/:]+\.[a-z]+)(?:\?[^"]*)?"/g)].map(([, name]) => name);
-const files = ['index.html', ...new Set(named.filter((name) => !/\.(png|html)$/.test(name)))];
+const kLater = new Set(['licences.js', 'licenses.html', 'licenses.txt', 'worker.js', 'build.json']);
+const files = readdirSync(dist)
+  .filter((name) => !name.endsWith('.png') && !kLater.has(name))
+  .sort();
 let gzip = 0;
 let brotli = 0;
 for (const name of files) {
