@@ -6,9 +6,10 @@
 //   instance of the compiled code, and { game, line } to answer the read
 //   that game waits in;
 // - this worker posts { ready } once it runs, and for each
-//   game { game, started }, then { game, write, bytes } for each write and
-//   { game, read } for a read of at most that many bytes, which waits, and
-//   at its end { game, status } or { game, error }.
+//   game { game, started }, then { game, write, bytes } for what it wrote
+//   (to standard output, 1, or standard error, 2) and { game, read } for
+//   a read of at most that many bytes of a line, which waits, and at its
+//   end { game, status } or { game, error }.
 // A new game leaves the one before where it waits: the page has ended it.
 
 import createCoins from 'coins-glue';
@@ -26,17 +27,74 @@ self.onmessage = ({ data }) => {
   }
 };
 
+// What a game writes between two reads goes to the page as one message, or
+// while it computes longer, one message for each kStreamed ms of it: a
+// message for each of the game's lines would cost the page a draw for each.
+const kStreamed = 4; // ms
+
+// A read asks the page for as much as this of a line, and the next reads
+// take the rest here: a pasted line of megabytes would otherwise cross to
+// the page and back for each of the game's reads, a kilobyte each.
+const kLineAtOnce = 1 << 20; // bytes
+
 function play(game, code) {
   waiting = null;
-  const failed = (error) => postMessage({ game, error: String(error) });
+  let unsent = [];
+  let unsentBytes = 0;
+  let unsentTo = null;
+  // When the first of the bytes not yet sent was written.
+  let unsentSince = 0;
+  // What the game has not yet read of the line the page handed over.
+  let rest = null;
+  const send = () => {
+    if (unsent.length === 0) {
+      return;
+    }
+    const bytes = new Uint8Array(unsentBytes);
+    let at = 0;
+    for (const piece of unsent) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    postMessage({ game, write: unsentTo, bytes }, [bytes.buffer]);
+    unsent = [];
+    unsentBytes = 0;
+  };
+  const failed = (error) => {
+    send();
+    postMessage({ game, error: String(error) });
+  };
   const console = {
     write(fd, bytes) {
-      postMessage({ game, write: fd, bytes }, [bytes.buffer]);
+      if (fd !== unsentTo) {
+        send();
+        unsentTo = fd;
+      }
+      if (unsent.length === 0) {
+        unsentSince = performance.now();
+      }
+      unsent.push(bytes);
+      unsentBytes += bytes.length;
+      if (performance.now() - unsentSince >= kStreamed) {
+        send();
+      }
     },
     read(capacity) {
+      send();
+      if (rest) {
+        const taken = rest.subarray(0, capacity);
+        rest = rest.length > capacity ? rest.subarray(capacity) : null;
+        return Promise.resolve(taken);
+      }
       return new Promise((resolve) => {
-        waiting = { game, resolve };
-        postMessage({ game, read: capacity });
+        waiting = {
+          game,
+          resolve: (line) => {
+            rest = line.length > capacity ? line.subarray(capacity) : null;
+            resolve(line.subarray(0, capacity));
+          },
+        };
+        postMessage({ game, read: kLineAtOnce });
       });
     },
   };
@@ -49,7 +107,10 @@ function play(game, code) {
       postMessage({ game, started: true });
       return module.ccall('main', 'number', [], [], { async: true });
     })
-    .then((status) => postMessage({ game, status }), failed);
+    .then((status) => {
+      send();
+      postMessage({ game, status });
+    }, failed);
 }
 
 postMessage({ ready: true });

@@ -1,8 +1,9 @@
 // The game's output on its way to the terminal. It goes to the terminal
 // itself, not through the pty, whose buffers cost the square of what passes
-// at once, with its line ends turned into CR LF. All the game writes before
-// it waits goes as one write, and never ahead of the echo of keys typed
-// before it: while the pty has echo on its way, the output waits. Ctrl-S
+// at once, with its line ends turned into CR LF. What the game writes goes
+// as one write while the terminal is not busy with the last, and never
+// ahead of the echo of keys typed before it: while the pty has echo on its
+// way, the output waits. Ctrl-S
 // stops the output as it stops the echo, and Ctrl-Q lets both go on, the
 // echo first: the pty hands it on once the flow is on again. Where the
 // terminal is narrower than a line, the output wraps at spaces (see
@@ -16,6 +17,9 @@ import { coins, screenText } from './record.js';
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
 // action once all that is sent is on screen, and drop() forgets what is
 // not sent yet.
+const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
+const kLineFeed = 10;
+
 export function terminalOutput(terminal, master) {
   // What the game wrote and is not yet given to the terminal, and how many
   // writes to it, the echo's and the output's, are not yet drawn.
@@ -52,13 +56,23 @@ export function terminalOutput(terminal, master) {
     });
   };
 
+  // One write at a time, all that has come since the last, or a large
+  // output's next kMostAtOnce bytes up to a line end: the terminal parses a
+  // write whole before it draws or takes a key, and a player's key waits
+  // no longer than that.
   const send = () => {
-    if (unsent.length === 0 || echoUndrawn > 0 || !master.ldisc.flow) {
+    if (unsent.length === 0 || echoUndrawn > 0 || outputUndrawn > 0 || !master.ldisc.flow) {
       return;
     }
     const output = joined(unsent);
     unsent.length = 0;
-    write(output);
+    const cut = output.length > kMostAtOnce ? output.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 : 0;
+    if (cut > 0) {
+      unsent.push(output.subarray(cut));
+      write(output.subarray(0, cut));
+    } else {
+      write(output);
+    }
   };
 
   master.ldisc.onFlowActivated(() => queueMicrotask(send));
