@@ -5,7 +5,7 @@
 // to the game. They are read from where
 // each part comes from: coins' LICENSE, the LICENSE file of each npm package
 // the page copies in (package.json's dependencies), and, for what emscripten
-// compiles into coins.js and coins.wasm, Debian's copyright file of the
+// compiles into game.js and coins.wasm, Debian's copyright file of the
 // emscripten package and musl's own COPYRIGHT.
 //
 //   node tools/notices.js DIST
@@ -136,14 +136,14 @@ function noticesPage(text) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   let text = 'coins in a web page: the copyright and permission notices of everything\n' + 'the page is made of.\n\n';
   text += section(
-    'coins (index.html, page.js and the modules it imports, page.css, worker.js, manifest.json, the icons, and the game in coins.js and coins.wasm)',
+    'coins (index.html, page.js and the modules it imports, page.css, worker.js, manifest.json, the icons, and the game in game.js and coins.wasm)',
     readFileSync(path.join(web, '..', 'LICENSE'), 'utf8'),
   );
   for (const { name, version, notice } of shippedPackages()) {
     text += section(`${name} ${version}, from npm`, notice);
   }
   text += section(
-    'Emscripten: its JavaScript runtime in coins.js, and its own code in coins.wasm (its memory allocator, emmalloc, among it)',
+    'Emscripten: its JavaScript runtime in game.js, and its own code in coins.wasm (its memory allocator, emmalloc, among it)',
     emscriptenNotice(),
   );
   text += section('musl, the C library compiled into coins.wasm', readFileSync(muslCopyright, 'utf8'));
