@@ -60,7 +60,8 @@ worker.onmessage = ({ data }) => {
     terminal.write('', () => performance.mark('coins: ready for input'));
   }
 };
-worker.postMessage({ play: 1, code });
+worker.postMessage({ code });
+worker.postMessage({ play: 1 });
 `,
 );
 

@@ -2,9 +2,9 @@
 // while the game computes. web/build bundles this script with the game's
 // glue (coins.js, which emscripten makes). What passes between the page
 // (games.js) and here:
-// - the page posts { play, code } to begin game number play, a fresh
-//   instance of the compiled code, and { game, line } to answer the read
-//   that game waits in;
+// - the page posts { code }, the game's compiled code, once; then { play }
+//   to begin game number play, a fresh instance of the code, and
+//   { game, line } to answer the read that game waits in;
 // - this worker posts { ready } once it runs, and for each
 //   game { game, started }, then { game, write, bytes } for what it wrote
 //   (to standard output, 1, or standard error, 2) and { game, read } for
@@ -17,9 +17,20 @@ import createCoins from 'coins-glue';
 // The read that waits, of the game in play.
 let waiting = null;
 
+// The game's compiled code, and the instance the next game will be, made
+// as soon as the code comes and again as each game begins, so that a game
+// begins without waiting for one.
+let code = null;
+let next = null;
+
 self.onmessage = ({ data }) => {
-  if (data.play !== undefined) {
-    play(data.play, data.code);
+  if (data.code !== undefined) {
+    code = data.code;
+    next = anInstance();
+  } else if (data.play !== undefined) {
+    const { begin } = next;
+    next = anInstance();
+    begin(data.play);
   } else if (waiting?.game === data.game) {
     const { resolve } = waiting;
     waiting = null;
@@ -37,8 +48,11 @@ const kStreamed = 4; // ms
 // the page and back for each of the game's reads, a kilobyte each.
 const kLineAtOnce = 1 << 20; // bytes
 
-function play(game, code) {
-  waiting = null;
+function anInstance() {
+  // The game's number, once it begins.
+  let game = null;
+  // An instance that could not be made, told once its game begins.
+  let failedEarly = null;
   let unsent = [];
   let unsentBytes = 0;
   let unsentTo = null;
@@ -61,6 +75,10 @@ function play(game, code) {
     unsentBytes = 0;
   };
   const failed = (error) => {
+    if (game === null) {
+      failedEarly = error;
+      return;
+    }
     send();
     postMessage({ game, error: String(error) });
   };
@@ -102,15 +120,27 @@ function play(game, code) {
     WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code), failed);
     return {};
   };
-  createCoins({ console, instantiateWasm })
-    .then((module) => {
-      postMessage({ game, started: true });
-      return module.ccall('main', 'number', [], [], { async: true });
-    })
-    .then((status) => {
-      send();
-      postMessage({ game, status });
-    }, failed);
+  const instance = createCoins({ console, instantiateWasm });
+  instance.catch(() => {});
+  return {
+    begin(number) {
+      game = number;
+      waiting = null;
+      if (failedEarly) {
+        failed(failedEarly);
+        return;
+      }
+      instance
+        .then((module) => {
+          postMessage({ game, started: true });
+          return module.ccall('main', 'number', [], [], { async: true });
+        })
+        .then((status) => {
+          send();
+          postMessage({ game, status });
+        }, failed);
+    },
+  };
 }
 
 postMessage({ ready: true });

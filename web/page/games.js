@@ -1,18 +1,23 @@
 // The games of the page, each played in the page's one worker (game.js),
 // off the page's own thread: the page answers a key while the game
-// computes. gameWorker(address) starts the worker and resolves, once it
-// runs, to play(console, code), which begins a new game, a fresh instance
-// of the compiled code, whose writes and reads go to the console
+// computes. gameWorker(address, code) starts the worker, hands it the
+// game's compiled code once that comes (a promise), and resolves, once it
+// runs, to play(console), which begins a new game, a fresh instance of the
+// code, whose writes and reads go to the console
 // (session.js). It returns { started, ended }: promises of the game's
 // start, and of its exit status. A game before it is left where it waits,
 // its messages unanswered: the page has ended it.
 
-export function gameWorker(address) {
+export function gameWorker(address, code) {
   const worker = new Worker(address, { type: 'module' });
+  code.then(
+    (compiled) => worker.postMessage({ code: compiled }),
+    () => {},
+  );
   let playing = null;
   let games = 0;
 
-  const play = (console, code) => {
+  const play = (console) => {
     games += 1;
     const game = games;
     let started;
@@ -26,7 +31,7 @@ export function gameWorker(address) {
       ended.reject(error);
     };
     playing = { game, console, started, ended, fail };
-    worker.postMessage({ play: game, code });
+    worker.postMessage({ play: game });
     return promises;
   };
 

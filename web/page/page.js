@@ -41,7 +41,7 @@ const kReadyMark = 'coins: ready for input';
 const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
-const { Terminal, FitAddon, openpty, play, gameCode } = await loadTheParts();
+const { Terminal, FitAddon, openpty, play } = await loadTheParts();
 
 // The game now running.
 let game;
@@ -107,7 +107,7 @@ async function startGame() {
   const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
   let status;
   try {
-    const { started, ended } = play(gameConsole(session, streams), gameCode);
+    const { started, ended } = play(gameConsole(session, streams));
     await started;
     document.getElementById('not-loaded')?.remove();
     keys.take(true);
@@ -169,13 +169,14 @@ function followTheLicencesLink() {
 // scripts are run. A part that fails is told, and nothing more runs.
 async function loadTheParts() {
   try {
-    const [gameCode, terminal, pty, play] = await Promise.all([
-      compileTheGame(),
+    const gameCode = compileTheGame();
+    const [terminal, pty, play] = await Promise.all([
       moduleOfThisBuild('xterm.js'),
       moduleOfThisBuild('xterm-pty.js'),
-      gameWorker(addressInThisBuild('game.js')),
+      gameWorker(addressInThisBuild('game.js'), gameCode),
+      gameCode,
     ]);
-    return { ...terminal, openpty: pty.openpty, play, gameCode };
+    return { ...terminal, openpty: pty.openpty, play };
   } catch (error) {
     tellNotLoaded(error);
     return new Promise(() => {});
