@@ -5,11 +5,11 @@
 // - the page posts { code }, the game's compiled code, once; then { play }
 //   to begin game number play, a fresh instance of the code, and
 //   { game, line } to answer the read that game waits in;
-// - this worker posts { ready } once it runs, and for each
-//   game { game, started }, then { game, write, bytes } for what it wrote
-//   (to standard output, 1, or standard error, 2) and { game, read } for
-//   a read of at most that many bytes of a line, which waits, and at its
-//   end { game, status } or { game, error }.
+// - this worker posts { ready } once it runs, and for each game
+//   { game, started }, then { game, write, bytes } for what it wrote (to
+//   standard output, 1, or standard error, 2) and { game, read } for a
+//   read of at most that many bytes of a line, which waits, and at its end
+//   { game, status } or { game, error }.
 // A new game leaves the one before where it waits: the page has ended it.
 
 import createCoins from 'coins-glue';

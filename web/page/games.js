@@ -3,10 +3,10 @@
 // computes. gameWorker(address, code) starts the worker, hands it the
 // game's compiled code once that comes (a promise), and resolves, once it
 // runs, to play(console), which begins a new game, a fresh instance of the
-// code, whose writes and reads go to the console
-// (session.js). It returns { started, ended }: promises of the game's
-// start, and of its exit status. A game before it is left where it waits,
-// its messages unanswered: the page has ended it.
+// code, whose writes and reads go to the console (session.js). It returns
+// { started, ended }: promises of the game's start, and of its exit
+// status. A game before it is left where it waits, its messages
+// unanswered: the page has ended it.
 
 export function gameWorker(address, code) {
   const worker = new Worker(address, { type: 'module' });
@@ -20,19 +20,15 @@ export function gameWorker(address, code) {
   const play = (console) => {
     games += 1;
     const game = games;
-    let started;
-    let ended;
-    const promises = {
-      started: new Promise((resolve, reject) => (started = { resolve, reject })),
-      ended: new Promise((resolve, reject) => (ended = { resolve, reject })),
-    };
+    const started = settled();
+    const ended = settled();
     const fail = (error) => {
       started.reject(error);
       ended.reject(error);
     };
     playing = { game, console, started, ended, fail };
     worker.postMessage({ play: game });
-    return promises;
+    return { started: started.promise, ended: ended.promise };
   };
 
   return new Promise((resolve, reject) => {
@@ -73,4 +69,11 @@ export function gameWorker(address, code) {
       }
     });
   });
+}
+
+// A promise, with the functions that settle it.
+function settled() {
+  const settle = {};
+  settle.promise = new Promise((resolve, reject) => Object.assign(settle, { resolve, reject }));
+  return settle;
 }

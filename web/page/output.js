@@ -3,23 +3,21 @@
 // at once, with its line ends turned into CR LF. What the game writes goes
 // as one write while the terminal is not busy with the last, and never
 // ahead of the echo of keys typed before it: while the pty has echo on its
-// way, the output waits. Ctrl-S
-// stops the output as it stops the echo, and Ctrl-Q lets both go on, the
-// echo first: the pty hands it on once the flow is on again. Where the
-// terminal is narrower than a line, the output wraps at spaces (see
-// wrappedAtSpaces), and again when its width changes: the terminal's size
-// follows the page (followThePage).
+// way, the output waits. Ctrl-S stops the output as it stops the echo, and
+// Ctrl-Q lets both go on, the echo first: the pty hands it on once the
+// flow is on again. Where the terminal is narrower than a line, the output
+// wraps at spaces (see wrappedAtSpaces), and again when its width changes:
+// the terminal's size follows the page (followThePage).
 
-import { joined, withCrLf, wrappedAtSpaces } from './bytes.js';
+import { joined, kLineFeed, withCrLf, wrappedAtSpaces } from './bytes.js';
 import { coins, screenText } from './record.js';
+
+const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
 
 // The output of the terminal and the pty's master side, which echoes typed
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
 // action once all that is sent is on screen, and drop() forgets what is
 // not sent yet.
-const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
-const kLineFeed = 10;
-
 export function terminalOutput(terminal, master) {
   // What the game wrote and is not yet given to the terminal, and how many
   // writes to it, the echo's and the output's, are not yet drawn.

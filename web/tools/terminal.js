@@ -19,10 +19,6 @@ const fit = path.join(web, 'node_modules/@xterm/addon-fit/src/FitAddon.ts');
 const versionOf = (name) =>
   JSON.parse(readFileSync(path.join(web, 'node_modules', name, 'package.json'), 'utf8')).version;
 
-// xterm.js names its own files from the root of its sources ("common/...",
-// "browser/..."). Two of them are declarations only (Types.d.ts) whose
-// enums are constants that the TypeScript compiler writes into the code
-// that uses them: they are compiled as code here, for the same effect.
 // Parts of xterm.js that the page never uses are left out, each for a
 // part that does nothing: the page sets no overview ruler (drawn only when
 // one is set), adds no decorations and registers no joined characters (so
@@ -38,6 +34,10 @@ const leftOut = {
   }
   export class JoinedCellData {}`,
 };
+// xterm.js names its own files from the root of its sources ("common/...",
+// "browser/..."). Two of them are declarations only (Types.d.ts) whose
+// enums are constants that the TypeScript compiler writes into the code
+// that uses them: they are compiled as code here, for the same effect.
 const xtermSources = {
   name: 'xterm-sources',
   setup(builder) {
