@@ -4,7 +4,8 @@
 // address bar, Enter. The keys are real key presses (xdotool). What is
 // checked is what speech-dispatcher spoke, from its log: which texts Orca
 // sent, and which it spoke to their end. The first menu must be sent
-// whole, once, soon after the page is asked for; a patient player's steps
+// whole, once, before a patient player types the first key (once Orca,
+// having said the page is in focus mode, is silent); the player's steps
 // are heard whole, the new setting within 5 s of Enter; after reading the
 // page in browse mode, up past the terminal, keys reach the game; a line
 // typed ahead loses nothing of the end of the game; the page's end note is
@@ -22,7 +23,9 @@ import { engine, said, written } from '../../harness/play.js';
 import { serveDist } from '../../harness/server.js';
 
 const kLongestWait = 120000; // ms for a text to be spoken to its end, the first menu's too
-const kFirstMenuWithin = 5000; // ms from the Return that asks for the page
+// A patient player types the first key once Orca, having said the page is in
+// focus mode, has been silent this long; the first menu must be sent before.
+const kPlayerWaits = 1200; // ms
 const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -77,6 +80,7 @@ function utterances() {
       const message = byId.get(id);
       message.ended ||= code === '702';
       message.beganAt ??= code === '701' ? at : undefined;
+      message.stoppedAt ??= code === '702' || code === '703' ? at : undefined;
     }
   });
   return all;
@@ -98,6 +102,25 @@ async function until(text, after) {
     }
     await sleep(100);
   }
+}
+
+// When, of the messages sent, a player who waits for Orca to say `cue` and
+// then for kPlayerWaits of silence would type: the end of the first gap that
+// long after the cue's message, with nothing speaking in it, or the end of
+// the last message and kPlayerWaits.
+function firstSilence(sent, cue) {
+  const at = sent.findIndex((message) => message.text === cue);
+  assert.ok(at !== -1, `Orca did not say ${JSON.stringify(cue)}`);
+  const spoken = sent.slice(at).filter((message) => message.beganAt !== undefined);
+  spoken.sort((a, b) => a.beganAt - b.beganAt);
+  let busyUntil = spoken[0].stoppedAt ?? Infinity;
+  for (const message of spoken.slice(1)) {
+    if (message.beganAt - busyUntil >= kPlayerWaits) {
+      break;
+    }
+    busyUntil = Math.max(busyUntil, message.stoppedAt ?? Infinity);
+  }
+  return busyUntil + kPlayerWaits;
 }
 
 // Until speech-dispatcher has been sent nothing new for a second.
@@ -176,10 +199,14 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
     // The first menu, sent whole and once, soon, and heard to its end by a
     // patient player, after what Orca says of the page itself.
     const menu = await until(spokenAs(said(t.defaultMenu)), before);
-    const sentAfter = Math.round(menu.sentAt - askedAt);
-    assert.ok(sentAfter < kFirstMenuWithin, `the first menu was sent ${sentAfter} ms after the address`);
+    const firstKeyAt = firstSilence(utterances().slice(before), 'Focus mode');
+    assert.ok(
+      menu.sentAt < firstKeyAt,
+      `the first menu was sent ${Math.round(menu.sentAt - firstKeyAt)} ms after ${kPlayerWaits} ms of silence in focus mode`,
+    );
     context.diagnostic(
-      `the first menu sent ${sentAfter} ms, begun ${Math.round(menu.beganAt - askedAt)} ms after Return`,
+      `the first menu sent ${Math.round(menu.sentAt - askedAt)} ms, begun ${Math.round(menu.beganAt - askedAt)} ms ` +
+        `after Return; silence of ${kPlayerWaits} ms in focus mode first at ${Math.round(firstKeyAt - askedAt)} ms`,
     );
 
     // A patient player: each answer heard to its end before the next key.
