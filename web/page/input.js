@@ -176,3 +176,61 @@ function keepKeysWithTheGame(terminal) {
     }
   });
 }
+
+// The terminal as the pty's master side is given it, with the text typed
+// or pasted handed on to the line discipline at most kKeysAtOnce
+// characters at a time, one piece to a task, in order: the line discipline
+// takes a character at a time, and a paste of megabytes taken at once
+// would hold the page for seconds, its keys and its drawing too. Text that
+// comes while none waits, a key typed, goes on at once. began() is called
+// before text is left waiting, ended() once none waits.
+export const kKeysAtOnce = 32 << 10; // characters, about 10 ms of the line discipline's work
+export function pacedTerminal(terminal, { began, ended }) {
+  return {
+    write: (data, done) => terminal.write(data, done),
+    onData: (listener) => terminal.onData(paced(listener, { began, ended })),
+    onBinary: (listener) => terminal.onBinary(listener),
+    onResize: (listener) => terminal.onResize(listener),
+  };
+}
+
+// The listener, given text in pieces: the first at once, each next one in
+// a task of its own (a message to itself: a timer would wait 4 ms a time),
+// none cut between the halves of a UTF-16 pair. The channel is closed once
+// nothing waits, so that it keeps nothing running.
+export function paced(listener, { began = () => {}, ended = () => {} } = {}) {
+  const waiting = [];
+  let channel = null;
+  const next = () => {
+    let piece = waiting[0];
+    if (piece.length > kKeysAtOnce) {
+      const cut = /[\uD800-\uDBFF]/.test(piece[kKeysAtOnce - 1]) ? kKeysAtOnce - 1 : kKeysAtOnce;
+      waiting[0] = piece.slice(cut);
+      piece = piece.slice(0, cut);
+    } else {
+      waiting.shift();
+    }
+    if (waiting.length > 0) {
+      if (!channel) {
+        channel = new MessageChannel();
+        channel.port1.onmessage = next;
+      }
+      channel.port2.postMessage(null);
+    }
+    listener(piece);
+    if (waiting.length === 0 && channel) {
+      channel.port1.close();
+      channel = null;
+      ended();
+    }
+  };
+  return (text) => {
+    waiting.push(text);
+    if (waiting.length === 1) {
+      if (text.length > kKeysAtOnce) {
+        began();
+      }
+      next();
+    }
+  };
+}

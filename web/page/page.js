@@ -16,7 +16,7 @@
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
 
-import { playersKeys } from './input.js';
+import { pacedTerminal, playersKeys } from './input.js';
 import { gameWorker } from './games.js';
 import { followThePage, terminalOutput } from './output.js';
 import { coins, freshRecord, screenText } from './record.js';
@@ -60,7 +60,21 @@ const terminal = new Terminal({
 const fit = new FitAddon();
 terminal.loadAddon(fit);
 const { master, slave } = openpty();
-terminal.loadAddon(master);
+// While typed or pasted text waits to be handed to the line discipline, the
+// game is not waiting for the player: watchers are told so, as they are
+// while the terminal's text is written again (output.js).
+let beforeText = null;
+master.activate(
+  pacedTerminal(terminal, {
+    began: () => {
+      beforeText = { waiting: coins.waiting, commits: coins.commits };
+      coins.waiting = false;
+    },
+    ended: () => {
+      coins.waiting ||= beforeText.waiting && coins.commits === beforeText.commits;
+    },
+  }),
+);
 const ended = document.getElementById('ended');
 
 terminal.open(document.getElementById('terminal'));

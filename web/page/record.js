@@ -9,8 +9,10 @@
 // - waitedAfter: the value of commits when the game last found no line left
 //   and began to wait for one.
 // - waiting: true from the moment the output before such a wait is on
-//   screen until the next line comes; false once the game has ended, and
-//   while the terminal's text is written again at a new width.
+//   screen until the next line comes; false once the game has ended, while
+//   the terminal's text is written again at a new width, and while a long
+//   paste and the keys typed after it are handed to the terminal's line
+//   discipline piece by piece (input.js).
 // - exitStatus: null while the game runs; its exit status once the page's
 //   closing note is on screen (1 when the game could not be loaded).
 // - screenText(): the terminal's text (see screenText below).

@@ -1,6 +1,6 @@
 // The spoken log: what the game says, spoken by a screen reader as a polite
 // log. The terminal's rows are for reading; xterm.js's own live region,
-// which gives up on a menu as "too much output", is silenced.
+// which gives up on a menu as "too much output", is silenced and kept empty.
 
 // The lines of the game's text as the log speaks them: each line that holds
 // a letter or a digit, in order, with its runs of stars and arrows
@@ -111,9 +111,14 @@ export function spokenLog(log, terminal) {
     }
   };
 
+  // xterm.js adds each character it prints to its live region, and empties
+  // it only at a key: the echo of a long paste, which has no key, would grow
+  // it without end, its whole text copied and laid out again at each frame
+  // (a paste of 5 MB held the page for seconds). Its text stays empty.
   const region = terminal.element.querySelector('.live-region');
   region.setAttribute('aria-live', 'off');
   region.setAttribute('aria-hidden', 'true');
+  Object.defineProperty(region, 'textContent', { get: () => '', set: () => {} });
 
   return {
     say(text) {

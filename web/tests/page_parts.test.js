@@ -1,12 +1,12 @@
 // The parts of the page that need no browser, run in node: line ends on the
 // way to the terminal, a line taken by reads of any size, what is spoken,
-// the keys typed on a row, the record that tests watch, and a game's
-// console.
+// the keys typed on a row and a long paste handed on in pieces, the record
+// that tests watch, and a game's console.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { joined, takeLine, withCrLf, wrappedAtSpaces } from '../page/bytes.js';
-import { keyTyped, namesNoCharacter } from '../page/input.js';
+import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
 import { spokenLines, whatToSay } from '../page/speech.js';
@@ -142,6 +142,37 @@ test('a key typed on a row stands for the key the terminal would take', () => {
   ];
   for (const [event, typed] of cases) {
     assert.equal(keyTyped(event), typed, JSON.stringify(event));
+  }
+});
+
+test('a paste goes to the line discipline in pieces, one to a task, in order, with a key typed meanwhile after it', async () => {
+  const given = [];
+  const take = paced((piece) => given.push(piece), {
+    began: () => given.push('began'),
+    ended: () => given.push('ended'),
+  });
+  take('n');
+  assert.deepEqual(given, ['n'], 'a key typed while nothing waits goes on at once');
+
+  // A UTF-16 pair across the first cut, and a key typed while the rest waits.
+  const paste = `${'0'.repeat(kKeysAtOnce - 1)}\u{1F600}${'1'.repeat(2 * kKeysAtOnce)}\r`;
+  given.length = 0;
+  take(paste);
+  assert.equal(given.length, 2, 'the first piece goes at once, the rest later');
+  assert.equal(given[0], 'began', 'began() is called before the first piece');
+  take('q');
+  assert.equal(given.length, 2, 'a key typed while a paste waits waits behind it');
+  while (given.at(-1) !== 'ended') {
+    await new Promise((resolve) => setTimeout(resolve, 1));
+  }
+  assert.equal(given.at(-2), 'q', 'ended() is called after the last piece');
+  given.splice(0, 1);
+  given.pop();
+  assert.equal(given.join(''), `${paste}q`);
+  assert.equal(given.length, 5);
+  for (const piece of given) {
+    assert.ok(piece.length <= kKeysAtOnce, `a piece of ${piece.length} characters`);
+    assert.ok(!/[\uD800-\uDBFF]$/.test(piece), 'a piece ends between the halves of a pair');
   }
 });
 
