@@ -7,19 +7,44 @@
 // { started, ended }: promises of the game's start, and of its exit
 // status. A game before it is left where it waits, its messages
 // unanswered: the page has ended it.
+// The first game is begun with the code, before the page asks for it: it
+// runs to its first read while the page sets up its terminal, and what it
+// has said waits for the console the first play() gives it.
 
 export function gameWorker(address, code) {
   const worker = new Worker(address, { type: 'module' });
+  let games = 0;
+  // The first game's messages, and a failure of the worker, until play()
+  // gives it a console.
+  let ahead = null;
+  // Posted once the worker runs: a message posted before waits on the page's
+  // side until the page has a moment, which its setup may not leave it.
+  let running = false;
+  let compiled = null;
+  const beginAhead = () => {
+    if (running && compiled && games === 0) {
+      worker.postMessage({ code: compiled });
+      games += 1;
+      ahead = { game: games, messages: [] };
+      worker.postMessage({ play: games });
+    }
+  };
   code.then(
-    (compiled) => worker.postMessage({ code: compiled }),
+    (module) => {
+      compiled = module;
+      beginAhead();
+    },
     () => {},
   );
   let playing = null;
-  let games = 0;
 
   const play = (console) => {
-    games += 1;
-    const game = games;
+    const begun = ahead;
+    ahead = null;
+    if (!begun) {
+      games += 1;
+    }
+    const game = begun?.game ?? games;
     const started = settled();
     const ended = settled();
     const fail = (error) => {
@@ -27,8 +52,42 @@ export function gameWorker(address, code) {
       ended.reject(error);
     };
     playing = { game, console, started, ended, fail };
-    worker.postMessage({ play: game });
+    if (begun) {
+      begun.messages.forEach(handle);
+      if (begun.failed) {
+        fail(begun.failed);
+      }
+    } else {
+      worker.postMessage({ play: game });
+    }
     return { started: started.promise, ended: ended.promise };
+  };
+
+  // A message of a game: the game in play's goes to its console.
+  const handle = (data) => {
+    if (ahead?.game === data.game) {
+      ahead.messages.push(data);
+      return;
+    }
+    if (playing?.game !== data.game) {
+      return;
+    }
+    const { game, console } = playing;
+    if (data.write !== undefined) {
+      console.write(data.write, data.bytes);
+    } else if (data.read !== undefined) {
+      console.read(data.read).then((line) => {
+        if (playing?.game === game) {
+          worker.postMessage({ game, line }, [line.buffer]);
+        }
+      });
+    } else if (data.started) {
+      playing.started.resolve();
+    } else if (data.status !== undefined) {
+      playing.ended.resolve(data.status);
+    } else if (data.error !== undefined) {
+      playing.fail(new Error(data.error));
+    }
   };
 
   return new Promise((resolve, reject) => {
@@ -40,32 +99,26 @@ export function gameWorker(address, code) {
       if (playing) {
         playing.fail(error);
       } else {
+        if (ahead) {
+          ahead.failed = error;
+        }
         reject(error);
       }
     });
     worker.addEventListener('message', ({ data }) => {
       if (data.ready) {
-        resolve(play);
-        return;
-      }
-      if (playing?.game !== data.game) {
-        return;
-      }
-      const { game, console } = playing;
-      if (data.write !== undefined) {
-        console.write(data.write, data.bytes);
-      } else if (data.read !== undefined) {
-        console.read(data.read).then((line) => {
-          if (playing?.game === game) {
-            worker.postMessage({ game, line }, [line.buffer]);
-          }
-        });
-      } else if (data.started) {
-        playing.started.resolve();
-      } else if (data.status !== undefined) {
-        playing.ended.resolve(data.status);
-      } else if (data.error !== undefined) {
-        playing.fail(new Error(data.error));
+        running = true;
+        beginAhead();
+        // Resolved in a task of its own, once this one has ended and what it
+        // posted has gone: the page's setup runs next, the game beside it.
+        const after = new MessageChannel();
+        after.port1.onmessage = () => {
+          after.port1.close();
+          resolve(play);
+        };
+        after.port2.postMessage(null);
+      } else {
+        handle(data);
       }
     });
   });
