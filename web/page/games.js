@@ -2,11 +2,11 @@
 // off the page's own thread: the page answers a key while the game
 // computes. gameWorker(address, code) starts the worker, hands it the
 // game's compiled code once that comes (a promise), and resolves, once it
-// runs, to play(console), which begins a new game, a fresh instance of the
-// code, whose writes and reads go to the console (session.js). It returns
-// { started, ended }: promises of the game's start, and of its exit
-// status. A game before it is left where it waits, its messages
-// unanswered: the page has ended it.
+// runs and has the code, to play(console), which begins a new game, a
+// fresh instance of the code, whose writes and reads go to the console
+// (session.js). It returns { started, ended }: promises of the game's
+// start, and of its exit status. A game before it is left where it waits,
+// its messages unanswered: the page has ended it.
 // The first game is begun with the code, before the page asks for it: it
 // runs to its first read while the page sets up its terminal, and what it
 // has said waits for the console the first play() gives it.
@@ -17,25 +17,6 @@ export function gameWorker(address, code) {
   // The first game's messages, and a failure of the worker, until play()
   // gives it a console.
   let ahead = null;
-  // Posted once the worker runs: a message posted before waits on the page's
-  // side until the page has a moment, which its setup may not leave it.
-  let running = false;
-  let compiled = null;
-  const beginAhead = () => {
-    if (running && compiled && games === 0) {
-      worker.postMessage({ code: compiled });
-      games += 1;
-      ahead = { game: games, messages: [] };
-      worker.postMessage({ play: games });
-    }
-  };
-  code.then(
-    (module) => {
-      compiled = module;
-      beginAhead();
-    },
-    () => {},
-  );
   let playing = null;
 
   const play = (console) => {
@@ -91,6 +72,32 @@ export function gameWorker(address, code) {
   };
 
   return new Promise((resolve, reject) => {
+    // The code and the first game are posted once the worker runs: a
+    // message posted before waits on the page's side until the page has a
+    // moment, which its setup may not leave it. play is resolved in a task
+    // of its own, once this one has ended and what it posted has gone: the
+    // page's setup runs then, the game beside it.
+    let running = false;
+    let compiled = null;
+    const beginAhead = () => {
+      if (!running || !compiled) {
+        return;
+      }
+      worker.postMessage({ code: compiled });
+      games = 1;
+      ahead = { game: games, messages: [] };
+      worker.postMessage({ play: games });
+      const after = new MessageChannel();
+      after.port1.onmessage = () => {
+        after.port1.close();
+        resolve(play);
+      };
+      after.port2.postMessage(null);
+    };
+    code.then((module) => {
+      compiled = module;
+      beginAhead();
+    }, reject);
     // A worker that cannot run (its script missing, cut short or not a
     // script) fails the load; one that fails later, the game in play.
     worker.addEventListener('error', (event) => {
@@ -109,14 +116,6 @@ export function gameWorker(address, code) {
       if (data.ready) {
         running = true;
         beginAhead();
-        // Resolved in a task of its own, once this one has ended and what it
-        // posted has gone: the page's setup runs next, the game beside it.
-        const after = new MessageChannel();
-        after.port1.onmessage = () => {
-          after.port1.close();
-          resolve(play);
-        };
-        after.port2.postMessage(null);
       } else {
         handle(data);
       }
