@@ -10,7 +10,7 @@
 // the terminal's size follows the page (followThePage).
 
 import { joined, kLineFeed, withCrLf, wrappedAtSpaces } from './bytes.js';
-import { coins, screenText } from './record.js';
+import { holdWaiting, screenText } from './record.js';
 
 const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
 
@@ -108,8 +108,7 @@ export function terminalOutput(terminal, master) {
         const text = screenText(terminal.buffer.active, { toTheCursor: true });
         resize();
         if (terminal.cols !== columns && text !== '') {
-          const { waiting, commits } = coins;
-          coins.waiting = false;
+          const resumeWaiting = holdWaiting();
           // The screen and its scrollback erased, as a terminal's clear
           // does, and the text written from the top; then the view at the
           // cursor, once the terminal has laid out its new size (until then
@@ -120,7 +119,7 @@ export function terminalOutput(terminal, master) {
             done: () =>
               requestAnimationFrame(() => {
                 terminal.scrollToBottom();
-                coins.waiting ||= waiting && coins.commits === commits;
+                resumeWaiting();
               }),
           });
         }

@@ -19,7 +19,7 @@
 import { pacedTerminal, playersKeys } from './input.js';
 import { gameWorker } from './games.js';
 import { followThePage, terminalOutput } from './output.js';
-import { coins, freshRecord, screenText } from './record.js';
+import { coins, freshRecord, holdWaiting, screenText } from './record.js';
 import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
 import { spokenLog } from './speech.js';
 
@@ -63,16 +63,11 @@ const { master, slave } = openpty();
 // While typed or pasted text waits to be handed to the line discipline, the
 // game is not waiting for the player: watchers are told so, as they are
 // while the terminal's text is written again (output.js).
-let beforeText = null;
+let resumeWaiting = null;
 master.activate(
   pacedTerminal(terminal, {
-    began: () => {
-      beforeText = { waiting: coins.waiting, commits: coins.commits };
-      coins.waiting = false;
-    },
-    ended: () => {
-      coins.waiting ||= beforeText.waiting && coins.commits === beforeText.commits;
-    },
+    began: () => (resumeWaiting = holdWaiting()),
+    ended: () => resumeWaiting(),
   }),
 );
 const ended = document.getElementById('ended');

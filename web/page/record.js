@@ -61,6 +61,18 @@ export function recordStdout(bytes) {
   }
 }
 
+// waiting held false while the page does what a watcher must not take for
+// a wait (the terminal's text written again, a paste handed on piece by
+// piece); the function returned ends the hold: waiting comes back if it was
+// true and no line has been handed over since.
+export function holdWaiting() {
+  const { waiting, commits } = coins;
+  coins.waiting = false;
+  return () => {
+    coins.waiting ||= waiting && coins.commits === commits;
+  };
+}
+
 export function freshRecord() {
   pieces = [];
   piecesLength = 0;

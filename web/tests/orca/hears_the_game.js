@@ -111,10 +111,10 @@ async function until(text, after) {
 function firstSilence(sent, cue) {
   const at = sent.findIndex((message) => message.text === cue);
   assert.ok(at !== -1, `Orca did not say ${JSON.stringify(cue)}`);
-  const spoken = sent.slice(at).filter((message) => message.beganAt !== undefined);
+  const spoken = sent.slice(at + 1).filter((message) => message.beganAt !== undefined);
   spoken.sort((a, b) => a.beganAt - b.beganAt);
-  let busyUntil = spoken[0].stoppedAt ?? Infinity;
-  for (const message of spoken.slice(1)) {
+  let busyUntil = sent[at].stoppedAt ?? Infinity;
+  for (const message of spoken) {
     if (message.beganAt - busyUntil >= kPlayerWaits) {
       break;
     }
