@@ -1,8 +1,8 @@
 // The page is the game's text console: an xterm.js terminal whose line
 // discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
-// terminal in line mode has it. The game runs in a worker (games.js) and
-// reads and writes through coins_io.js, which calls the console of its
-// session (session.js). The terminal is as wide and tall as the page
+// terminal in line mode has it. The game runs in a worker (games.js),
+// which start.js starts before this script comes, and reads and writes
+// through coins_io.js, which calls the console of its session (session.js). The terminal is as wide and tall as the page
 // allows (at most 80 columns, the console the game was made for); on a
 // touch screen, keys to tap stand under it. Each game is a fresh instance
 // of the game's module, as on a fresh page. This module loads the parts
@@ -16,21 +16,13 @@
 // off as index.html has them. A part that never comes, or this script
 // itself, is told by index.html alone, after a while.
 
+import { addressInThisBuild } from './addresses.js';
 import { pacedTerminal, playersKeys } from './input.js';
-import { gameWorker } from './games.js';
 import { followThePage, terminalOutput } from './output.js';
 import { coins, freshRecord, holdWaiting, screenText } from './record.js';
 import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
 import { spokenLog } from './speech.js';
 
-// The build's name, as index.html put it into this script's address: the
-// files this script asks for are asked for under it too (tools/stamp.js).
-const kBuild = new URL(import.meta.url).search;
-// A file of this build, by its address beside this script. The address is
-// made when the page runs, so that web/build's bundler, which makes one
-// script of this module and those it imports, leaves these imports to the
-// browser.
-const addressInThisBuild = (name) => new URL(`${name}${kBuild}`, import.meta.url).href;
 const moduleOfThisBuild = (name) => import(addressInThisBuild(name));
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 const kNotStarted = 1; // the game could not be loaded or started
@@ -43,8 +35,11 @@ const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 window.coins = coins;
 const { Terminal, FitAddon, openpty, play } = await loadTheParts();
 
-// The game now running.
+// The game now running, and whether the terminal has shown one: a
+// terminal fresh from open() needs no reset, which would draw all its rows
+// again.
 let game;
+let terminalUsed = false;
 
 // The terminal's rows are for reading (screenReaderMode keeps them in the
 // accessibility tree); what the game says is spoken from the page's log.
@@ -110,7 +105,10 @@ async function startGame() {
   game = session;
   freshRecord();
   output.drop();
-  terminal.reset();
+  if (terminalUsed) {
+    terminal.reset();
+  }
+  terminalUsed = true;
   log.clear();
   ended.hidden = true;
   const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
@@ -170,34 +168,35 @@ function followTheLicencesLink() {
   }
 }
 
-// The terminal (xterm.js with its fit addon), the pty, the worker that
-// plays the game (games.js), and the game's code, compiled once: each game
-// is an instance of it, so that Play again needs nothing from the network
-// and plays the build the page was loaded with, whatever has been deployed
-// since. The game's code is asked for first, to be compiled while the
-// scripts are run. A part that fails is told, and nothing more runs.
+// The terminal (xterm.js with its fit addon), the pty, and the games, which
+// start.js has begun to load before this script came: each game is an
+// instance of the game's code, compiled once, so that Play again needs
+// nothing from the network and plays the build the page was loaded with,
+// whatever has been deployed since. A part that fails is told, and nothing
+// more runs.
 async function loadTheParts() {
   try {
-    const gameCode = compileTheGame();
-    const [terminal, pty, play] = await Promise.all([
+    const [terminal, pty, { games }] = await Promise.all([
       moduleOfThisBuild('xterm.js'),
       moduleOfThisBuild('xterm-pty.js'),
-      gameWorker(addressInThisBuild('game.js'), gameCode),
-      gameCode,
+      moduleOfThisBuild('start.js'),
+      documentParsed(),
     ]);
-    return { ...terminal, openpty: pty.openpty, play };
+    return { ...terminal, openpty: pty.openpty, play: await games };
   } catch (error) {
+    await documentParsed();
     tellNotLoaded(error);
     return new Promise(() => {});
   }
 }
 
-async function compileTheGame() {
-  const response = await fetch(`coins.wasm${kBuild}`);
-  if (!response.ok) {
-    throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
+// index.html runs this script as soon as it comes, before the page's
+// elements may be there.
+function documentParsed() {
+  if (document.readyState !== 'loading') {
+    return Promise.resolve();
   }
-  return WebAssembly.compile(await response.arrayBuffer());
+  return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
 }
 
 // Ends a game: a note in the player's words below its last output, set

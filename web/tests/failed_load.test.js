@@ -10,7 +10,7 @@ import { engine, launchBrowser, leftOut, phones } from '../harness/play.js';
 import { serveDist } from '../harness/server.js';
 
 const kToldWithin = 10000; // ms
-const kScripts = ['page.js', 'game.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js'];
+const kScripts = ['start.js', 'page.js', 'game.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js'];
 
 let browser;
 before(async () => {

@@ -86,6 +86,7 @@ test('after one visit the page loads and plays a game with the network gone', as
 const kFiles = [
   'index.html',
   'build.json',
+  'start.js',
   'page.js',
   'game.js',
   'coins.wasm',

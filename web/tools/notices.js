@@ -136,7 +136,7 @@ function noticesPage(text) {
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   let text = 'coins in a web page: the copyright and permission notices of everything\n' + 'the page is made of.\n\n';
   text += section(
-    'coins (index.html, page.js and the modules it imports, page.css, worker.js, manifest.json, the icons, and the game in game.js and coins.wasm)',
+    'coins (index.html, start.js and page.js with the modules they import, page.css, worker.js, manifest.json, the icons, and the game in game.js and coins.wasm)',
     readFileSync(path.join(web, '..', 'LICENSE'), 'utf8'),
   );
   for (const { name, version, notice } of shippedPackages()) {

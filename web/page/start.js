@@ -1,0 +1,21 @@
+// The page's first script: it starts what the first menu waits for
+// longest, the game's worker and the game's code, before the terminal and
+// the page's own script have come. index.html runs it as soon as it comes;
+// page.js takes the games from it (games.js), as a module of the same
+// address, which a page runs once.
+
+import { addressInThisBuild, kBuild } from './addresses.js';
+import { gameWorker } from './games.js';
+
+async function compileTheGame() {
+  const response = await fetch(`coins.wasm${kBuild}`);
+  if (!response.ok) {
+    throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+// play(console), once the worker runs and has the code; a failure of either
+// is told by page.js, which waits for it.
+export const games = gameWorker(addressInThisBuild('game.js'), compileTheGame());
+games.catch(() => {});
