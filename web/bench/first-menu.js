@@ -8,7 +8,8 @@
 // the same terminal (dist/xterm.js) and the same game (its worker,
 // game.js, and coins.wasm) alone in a bare page, the menu written straight
 // to the terminal, timed to the same mark once the terminal has it; the
-// page's loads and the floor's in turns.
+// page's loads and the floor's in turns, and each load of the page against
+// the floor's beside it.
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
@@ -110,6 +111,10 @@ rmSync(floor, { recursive: true, force: true });
 const transfer = new Map(
   [...new Set(loaded)].map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]),
 );
+// Each load of the page against the floor's load after it, which the
+// machine's load of the moment touches alike: their median and quartiles.
+const ratios = times.map((time, i) => time / floorTimes[i]).sort((a, b) => a - b);
+const quartile = (sorted, q) => sorted[Math.floor((sorted.length - 1) * q)];
 times.sort((a, b) => a - b);
 const median = times[Math.floor(times.length / 2)];
 const kib = (bytes) => (bytes / 1024).toFixed(1);
@@ -124,7 +129,8 @@ const floorMedian = floorTimes[Math.floor(floorTimes.length / 2)];
 console.log(
   `the floor (the terminal and the game alone): median ${floorMedian.toFixed(0)} ms ` +
     `(${floorTimes[0].toFixed(0)} to ${floorTimes[floorTimes.length - 1].toFixed(0)} ms); ` +
-    `the page / the floor: ${(median / floorMedian).toFixed(2)}`,
+    `the page / the floor: ${(median / floorMedian).toFixed(2)}; load by load: median ` +
+    `${quartile(ratios, 0.5).toFixed(2)}, quartiles ${quartile(ratios, 0.25).toFixed(2)} and ${quartile(ratios, 0.75).toFixed(2)}`,
 );
 console.log(`transfer, gzip -9: ${kib(total)} KiB in all; the game's wasm and glue ${kib(game)} KiB`);
 for (const [name, bytes] of [...transfer].sort((a, b) => b[1] - a[1])) {
