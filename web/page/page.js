@@ -2,14 +2,15 @@
 // discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
 // terminal in line mode has it. The game runs in a worker (games.js),
 // which start.js starts before this script comes, and reads and writes
-// through coins_io.js, which calls the console of its session (session.js). The terminal is as wide and tall as the page
-// allows (at most 80 columns, the console the game was made for); on a
-// touch screen, keys to tap stand under it. Each game is a fresh instance
-// of the game's module, as on a fresh page. This module loads the parts
-// and wires them together: the output and the terminal's fit to the page
-// (output.js), the spoken log (speech.js), the player's keys (input.js),
-// the licences beside the game (licences.js) and the record that tests
-// watch (record.js).
+// through coins_io.js, which calls the console of its session
+// (session.js). The terminal is as wide and tall as the page allows (at
+// most 80 columns, the console the game was made for); on a touch screen,
+// keys to tap stand under it. Each game is a fresh instance of the game's
+// module, as on a fresh page. This module loads the parts and wires them
+// together: the output and the terminal's fit to the page (output.js), the
+// spoken log (speech.js), the player's keys (input.js), the licences
+// beside the game (licences.js) and the record that tests watch
+// (record.js).
 //
 // Each part of the page may fail to come (missing, cut short, not what it
 // should be): whichever does, the player is told, and the keys to tap stay
