@@ -5,8 +5,8 @@
 // opens on its own. page.js asks for this module at the first click on the
 // link, not at the load.
 
-// The build's name, as the page's own address has it (tools/stamp.js).
-const kBuild = new URL(import.meta.url).search;
+import { kBuild } from './addresses.js';
+
 const kMark = 'licences';
 
 // The panel (a dialog) and its text, what takes the focus back when the
