@@ -110,7 +110,10 @@ async function until(text, after) {
 // the last message and kPlayerWaits.
 function firstSilence(sent, cue) {
   const at = sent.findIndex((message) => message.text === cue);
-  assert.ok(at !== -1, `Orca did not say ${JSON.stringify(cue)}`);
+  assert.ok(
+    at !== -1,
+    `Orca did not say ${JSON.stringify(cue)}; it was sent:\n${sent.map((message) => message.text).join('\n')}`,
+  );
   const spoken = sent.slice(at + 1).filter((message) => message.beganAt !== undefined);
   spoken.sort((a, b) => a.beganAt - b.beganAt);
   let busyUntil = sent[at].stoppedAt ?? Infinity;
