@@ -35,6 +35,7 @@ export const contentTypes = {
 // (a name as in the folder; "*" for every file) answer in one of the ways
 // below until heal(); redirects maps a path to the one it is moved to.
 // requests lists the paths asked for, in order.
+export const kLate = 3000; // ms before a late file is answered
 export const failures = {
   missing: (response) => response.writeHead(404).end(),
   error: (response) => response.writeHead(500).end(),
@@ -46,6 +47,8 @@ export const failures = {
   // a host's page of its own in place of the file
   wrong: (response, body, headers) =>
     response.writeHead(200, headers).end('<!doctype html><title>Not here</title><p>This page is not here.</p>'),
+  // the file whole, but only after a while, as over a slow link
+  late: (response, body, headers) => setTimeout(() => response.writeHead(200, headers).end(body), kLate),
   // no answer at all
   hang: () => {},
 };

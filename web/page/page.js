@@ -34,7 +34,7 @@ const kReadyMark = 'coins: ready for input';
 const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
-const { Terminal, FitAddon, openpty, play } = await loadTheParts();
+const { Terminal, FitAddon, openpty, games } = await loadTheParts();
 
 // The game now running, and whether the terminal has shown one: a
 // terminal fresh from open() needs no reset, which would draw all its rows
@@ -115,6 +115,7 @@ async function startGame() {
   const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
   let status;
   try {
+    const play = await games;
     const { started, ended } = play(gameConsole(session, streams));
     await started;
     document.getElementById('not-loaded')?.remove();
@@ -175,6 +176,11 @@ function followTheLicencesLink() {
 // nothing from the network and plays the build the page was loaded with,
 // whatever has been deployed since. A part that fails is told, and nothing
 // more runs.
+//
+// The terminal is set up once the worker runs, whose start the setup would
+// hold back, but no later than the page's load: a screen reader that finds
+// the focus outside the terminal when the page has loaded reads the page
+// from its top, and stays out of the mode in which keys reach the terminal.
 async function loadTheParts() {
   try {
     const [terminal, pty, { games }] = await Promise.all([
@@ -183,7 +189,8 @@ async function loadTheParts() {
       moduleOfThisBuild('start.js'),
       documentParsed(),
     ]);
-    return { ...terminal, openpty: pty.openpty, play: await games };
+    await Promise.race([games, pageLoaded()]);
+    return { ...terminal, openpty: pty.openpty, games };
   } catch (error) {
     await documentParsed();
     tellNotLoaded(error);
@@ -198,6 +205,15 @@ function documentParsed() {
     return Promise.resolve();
   }
   return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
+}
+
+// Resolved by the load event itself: what awaits it runs in the event's
+// own task.
+function pageLoaded() {
+  if (document.readyState === 'complete') {
+    return Promise.resolve();
+  }
+  return new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
 }
 
 // Ends a game: a note in the player's words below its last output, set
@@ -240,10 +256,6 @@ function loaded() {
   navigator.serviceWorker?.register(`worker.js?build=${build}`, { updateViaCache: 'none' }).catch(() => {});
   log.settle();
 }
-if (document.readyState === 'complete') {
-  loaded();
-} else {
-  window.addEventListener('load', loaded);
-}
+pageLoaded().then(loaded);
 
 startGame();

@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { test } from 'node:test';
 import { defaultSetting, endNote, t, text } from '../harness/expected_text.js';
 import { engine, leftOut, openGame, phones, said, typeKeys, written } from '../harness/play.js';
+import { kLate } from '../harness/server.js';
 import { servedPage } from './served_page.js';
 
 const served = servedPage();
@@ -175,6 +176,31 @@ test('an answer that keys typed ahead cut short is said again with the next', as
   await typeKeys(page, 'q\n');
   await untilLogged(page, said(endNote(0)));
   await page.close();
+});
+
+// A screen reader that finds the focus outside the terminal once the page
+// has loaded reads the page from its top and keeps the keys for its own
+// reading, so the terminal has it by then, however late the game's worker
+// or the terminal's code. (Chromium and WebKit end the load before the
+// worker's file has come; Firefox's load waits for it.)
+test('the terminal has the focus once the page has loaded, a file of the game or the terminal late', async () => {
+  for (const late of ['game.js', 'xterm.js']) {
+    served.server.fail(late, 'late');
+    try {
+      const page = await served.browser.newPage();
+      await page.goto(served.server.url);
+      assert.equal(
+        await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
+        true,
+        late,
+      );
+      await page.waitForFunction(() => coins.waiting, { timeout: kLate + 10000 });
+      assert.equal(await written(page), t.defaultMenu, late);
+      await page.close();
+    } finally {
+      served.server.heal();
+    }
+  }
 });
 
 // After reading the page, a screen reader may leave the focus on a row of
