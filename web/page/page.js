@@ -199,21 +199,18 @@ async function loadTheParts() {
 }
 
 // index.html runs this script as soon as it comes, before the page's
-// elements may be there.
+// elements may be there. The load's promise is resolved by the load event
+// itself: what awaits it runs in the event's own task.
 function documentParsed() {
-  if (document.readyState !== 'loading') {
-    return Promise.resolve();
-  }
-  return new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
+  return untilEvent(document.readyState !== 'loading', document, 'DOMContentLoaded');
 }
-
-// Resolved by the load event itself: what awaits it runs in the event's
-// own task.
 function pageLoaded() {
-  if (document.readyState === 'complete') {
-    return Promise.resolve();
-  }
-  return new Promise((resolve) => window.addEventListener('load', resolve, { once: true }));
+  return untilEvent(document.readyState === 'complete', window, 'load');
+}
+function untilEvent(already, target, event) {
+  return already
+    ? Promise.resolve()
+    : new Promise((resolve) => target.addEventListener(event, resolve, { once: true }));
 }
 
 // Ends a game: a note in the player's words below its last output, set
