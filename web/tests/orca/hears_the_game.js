@@ -176,8 +176,11 @@ async function switchTo(mode) {
     const before = utterances().length;
     // Held as a player holds it: Orca takes the A only while Insert is down.
     xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
-    if ((await modeSaid(before))?.text.startsWith(mode)) {
-      await untilQuiet();
+    const said = await modeSaid(before);
+    // Presses close together are one double press, which Orca takes for
+    // another command (sticky focus mode).
+    await untilQuiet();
+    if (said?.text.startsWith(mode)) {
       return;
     }
   }
