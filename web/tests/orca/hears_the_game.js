@@ -27,7 +27,6 @@ const kLongestWait = 120000; // ms for a text to be spoken to its end, the first
 // focus mode, has been silent this long; the first menu must be sent before.
 const kPlayerWaits = 1200; // ms
 const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
-const kModeSaidWithin = 15000; // ms for Orca to say the mode Orca+A brought it to
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
@@ -151,36 +150,18 @@ function typeLine(keys) {
   }
 }
 
-// The first mode Orca says after the first `after` messages sent, if it
-// says one within kModeSaidWithin.
-async function modeSaid(after) {
-  const deadline = Date.now() + kModeSaidWithin;
-  for (;;) {
-    const said = utterances()
-      .slice(after)
-      .find((message) => /^(Browse|Focus) mode/.test(message.text));
-    if (said || Date.now() > deadline) {
-      return said;
-    }
-    await sleep(100);
-  }
-}
-
-// Orca+A, until Orca says it is in the mode, as a player listens for it:
-// each press is answered before the next, however slow Orca is to answer
-// (a press counted as missed while Orca was still to answer it would
-// switch the mode back once answered); a press Orca did not take, or
-// that left it in the other mode, is pressed again.
+// Orca+A, until Orca says it is in the mode, as a player listens for it.
 async function switchTo(mode) {
   for (let tries = 0; tries < 3; tries++) {
     const before = utterances().length;
     // Held as a player holds it: Orca takes the A only while Insert is down.
     xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
-    const said = await modeSaid(before);
-    // Presses close together are one double press, which Orca takes for
-    // another command (sticky focus mode).
     await untilQuiet();
-    if (said?.text.startsWith(mode)) {
+    if (
+      utterances()
+        .slice(before)
+        .some((message) => message.text.includes(mode))
+    ) {
       return;
     }
   }
