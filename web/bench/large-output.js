@@ -5,8 +5,8 @@
 // command (each answered with the menu), pasted at the menu. The page's
 // time runs from the paste until that output is on screen and the game
 // waits again; xterm.js's, in a page of its own with the same terminal
-// (the page's build of it, dist/xterm.js; screenReaderMode, the same
-// size), from one write of the
+// (the page's build of it, dist/xterm.js; screenReaderMode, convertEol,
+// the same size), from one write of the
 // bytes the page's terminal was given until they are drawn. Each is the
 // median of RUNS fresh pages, in the engine COINS_BROWSER names.
 //
@@ -38,7 +38,7 @@ writeFileSync(
 writeFileSync(
   path.join(alone, 'alone.js'),
   `import { Terminal } from './xterm.js';
-const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
+const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true, convertEol: true,
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' }, cols: 80, rows: 40 });
 terminal.open(document.getElementById('terminal'));
@@ -97,9 +97,9 @@ try {
     const answer = (await written(page)).slice(menu.length);
     bytes = answer.length;
     await page.close();
-    // What the page's terminal was given: the echoed line, then the output,
-    // each line end as the terminal's CR LF.
-    const given = crlf(`${line}\n${answer}`);
+    // What the page's terminal was given: the echoed line, its line end
+    // the pty's CR LF, then the output as the game wrote it.
+    const given = `${crlf(`${line}\n`)}${answer}`;
     const other = await browser.newPage();
     await other.setViewport(kViewport);
     await other.goto(aloneServer.url);

@@ -15,23 +15,6 @@ export function joined(pieces) {
   return all;
 }
 
-// The bytes with each line end turned into CR LF, as a terminal's line
-// discipline turns them (ONLCR).
-export function withCrLf(bytes) {
-  let lineEnds = 0;
-  for (let i = 0; i < bytes.length; i++) {
-    lineEnds += bytes[i] === kLineFeed ? 1 : 0;
-  }
-  const text = new Uint8Array(bytes.length + lineEnds);
-  for (let i = 0, at = 0; i < bytes.length; i++) {
-    if (bytes[i] === kLineFeed) {
-      text[at++] = kCarriageReturn;
-    }
-    text[at++] = bytes[i];
-  }
-  return text;
-}
-
 // What one read of at most capacity bytes takes of the lines handed over
 // (each an array of bytes, in order), as a terminal gives it: the first
 // line, or as much of it as fits, the rest left for the next read. The
@@ -121,12 +104,28 @@ export function wrappedAtSpaces(bytes, startColumn, columns) {
 
 // The column the bytes end at if no line of them runs past the end of a
 // row, or else null: then they need no padding (at 80 columns, the game's
-// lines never do).
+// lines never do). A line of no more bytes than the cells left in its row
+// fits, since a byte takes at most a cell: only longer ones are counted.
 function columnIfFitting(bytes, startColumn, columns) {
   let column = startColumn;
-  for (let i = 0; i < bytes.length; i++) {
+  let from = 0;
+  for (let end = bytes.indexOf(kLineFeed); end !== -1; end = bytes.indexOf(kLineFeed, end + 1)) {
+    if (end - from > columns - column && columnOfLine(bytes, from, end, column, columns) === null) {
+      return null;
+    }
+    column = 0;
+    from = end + 1;
+  }
+  return columnOfLine(bytes, from, bytes.length, column, columns);
+}
+
+// The column the bytes from..end end at, from the given column, or null
+// once one runs past the end of a row.
+function columnOfLine(bytes, from, end, startColumn, columns) {
+  let column = startColumn;
+  for (let i = from; i < end; i++) {
     const byte = bytes[i];
-    if (byte === kLineFeed || byte === kCarriageReturn) {
+    if (byte === kCarriageReturn) {
       column = 0;
     } else if (byte === kBackspace) {
       column = Math.max(0, column - 1);

@@ -1,18 +1,18 @@
 // The game's output on its way to the terminal. It goes to the terminal
 // itself, not through the pty, whose buffers cost the square of what passes
-// at once, with its line ends turned into CR LF. What the game writes goes
-// as one write while the terminal is not busy with the last, and never
-// ahead of the echo of keys typed before it: while the pty has echo on its
+// at once; the terminal takes its line ends as CR LF (page.js). What the
+// game writes goes as one write while the terminal is not busy with the
+// last, and never ahead of the echo of keys typed before it: while the pty has echo on its
 // way, the output waits. Ctrl-S stops the output as it stops the echo, and
 // Ctrl-Q lets both go on, the echo first: the pty hands it on once the
 // flow is on again. Where the terminal is narrower than a line, the output
 // wraps at spaces (see wrappedAtSpaces), and again when its width changes:
 // the terminal's size follows the page (followThePage).
 
-import { joined, kLineFeed, withCrLf, wrappedAtSpaces } from './bytes.js';
+import { joined, kLineFeed, wrappedAtSpaces } from './bytes.js';
 import { holdWaiting, screenText } from './record.js';
 
-const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
+export const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
 
 // The output of the terminal and the pty's master side, which echoes typed
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
@@ -46,7 +46,7 @@ export function terminalOutput(terminal, master) {
     if (before) {
       terminal.write(before);
     }
-    terminal.write(withCrLf(wrapped.bytes), () => {
+    terminal.write(wrapped.bytes, () => {
       outputUndrawn -= 1;
       done();
       send();
@@ -55,20 +55,34 @@ export function terminalOutput(terminal, master) {
   };
 
   // One write at a time, all that has come since the last, or a large
-  // output's next kMostAtOnce bytes up to a line end: the terminal parses a
-  // write whole before it draws or takes a key, and a player's key waits
-  // no longer than that.
+  // output's next kMostAtOnce bytes up to a line end (a longer line whole):
+  // the terminal parses a write whole before it draws or takes a key, and a
+  // player's key waits no longer than that. Only the pieces that hold those
+  // bytes are joined, not all that waits: a large output would be copied
+  // again at each write.
   const send = () => {
     if (unsent.length === 0 || echoUndrawn > 0 || outputUndrawn > 0 || !master.ldisc.flow) {
       return;
     }
-    const output = joined(unsent);
-    unsent.length = 0;
-    const cut = output.length > kMostAtOnce ? output.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 : 0;
+    let size = 0;
+    let pieces = 0;
+    while (pieces < unsent.length && size <= kMostAtOnce) {
+      size += unsent[pieces++].length;
+    }
+    const first = joined(unsent.slice(0, pieces));
+    let cut = 0;
+    if (first.length > kMostAtOnce) {
+      cut = first.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 || first.indexOf(kLineFeed, kMostAtOnce) + 1;
+    }
     if (cut > 0) {
-      unsent.push(output.subarray(cut));
-      write(output.subarray(0, cut));
+      unsent.splice(0, pieces);
+      if (cut < first.length) {
+        unsent.unshift(first.subarray(cut));
+      }
+      write(first.subarray(0, cut));
     } else {
+      const output = pieces === unsent.length ? first : joined(unsent);
+      unsent.length = 0;
       write(output);
     }
   };

@@ -52,6 +52,10 @@ const terminal = new Terminal({
   // into one glyph would be drawn with letters pulled apart.
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' },
+  // Each line end the game writes also returns the carriage, as a
+  // terminal's line discipline makes it (ONLCR): the terminal does it as it
+  // parses, not the page's thread in a pass of its own over each output.
+  convertEol: true,
 });
 const fit = new FitAddon();
 terminal.loadAddon(fit);

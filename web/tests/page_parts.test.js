@@ -1,12 +1,13 @@
-// The parts of the page that need no browser, run in node: line ends on the
+// The parts of the page that need no browser, run in node: bytes on the
 // way to the terminal, a line taken by reads of any size, what is spoken,
 // the keys typed on a row and a long paste handed on in pieces, the record
 // that tests watch, and a game's console.
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { joined, takeLine, withCrLf, wrappedAtSpaces } from '../page/bytes.js';
+import { joined, takeLine, wrappedAtSpaces } from '../page/bytes.js';
 import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js';
+import { kMostAtOnce, terminalOutput } from '../page/output.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
 import { spokenLines, whatToSay } from '../page/speech.js';
@@ -14,20 +15,63 @@ import { spokenLines, whatToSay } from '../page/speech.js';
 const bytes = (text) => new TextEncoder().encode(text);
 const textOf = (array) => new TextDecoder().decode(Uint8Array.from(array));
 
-test('line ends go to the terminal as CR LF, and nothing else changes', () => {
-  const cases = [
-    ['', ''],
-    ['no line end', 'no line end'],
-    ['a\n', 'a\r\n'],
-    ['\n\nb\n', '\r\n\r\nb\r\n'],
-    // a CR the game writes stays, as ONLCR leaves it
-    ['a\r\n', 'a\r\r\n'],
-    ['é\n€', 'é\r\n€'],
-  ];
-  for (const [written, sent] of cases) {
-    assert.equal(textOf(withCrLf(bytes(written))), sent, JSON.stringify(written));
-  }
+// A terminal that parses a write only when told (next()), as a busy one;
+// wide enough for no line to wrap.
+function slowTerminal() {
+  const writes = [];
+  const parsing = [];
+  return {
+    writes,
+    cols: 1 << 20,
+    buffer: { active: { cursorX: 0 } },
+    write(data, parsed) {
+      writes.push(typeof data === 'string' ? data : textOf(data));
+      parsing.push(parsed);
+    },
+    next: () => parsing.shift()?.(),
+    get parsing() {
+      return parsing.length;
+    },
+  };
+}
+
+test('a large output goes to the terminal whole and in order, a write at a time, each at most so much up to a line end', async () => {
   assert.equal(textOf(joined([bytes('ab'), bytes(''), bytes('c\n')])), 'abc\n');
+  const line = (n) => `${String(n).padStart(6, '0')} ${'-'.repeat(70)}\n`;
+  const lines = Array.from({ length: Math.ceil((3.5 * kMostAtOnce) / line(0).length) }, (_, n) => line(n));
+  const cases = {
+    'as one piece': [lines.join('')],
+    'a line to a piece': lines,
+    'in pieces cut inside lines': lines.join('').match(/[^]{1,100000}/g),
+    'a line, then the rest': [lines[0], lines.slice(1).join('')],
+    'a line longer than a write, then more': [`${'y'.repeat(kMostAtOnce + 5)}\n`, ...lines.slice(0, 9)],
+  };
+  for (const [name, pieces] of Object.entries(cases)) {
+    const terminal = slowTerminal();
+    const master = { ldisc: { flow: true, onFlowActivated: () => {} }, onWrite: () => {} };
+    const output = terminalOutput(terminal, master);
+    let drawn = false;
+    // half of it shown while the terminal is still busy with the first write
+    const half = Math.ceil(pieces.length / 2);
+    pieces.slice(0, half).forEach((piece) => output.show(bytes(piece)));
+    await Promise.resolve();
+    pieces.slice(half).forEach((piece) => output.show(bytes(piece)));
+    output.whenDrawn(() => (drawn = true));
+    await Promise.resolve();
+    while (terminal.parsing > 0) {
+      assert.equal(terminal.parsing, 1, `${name}: a write before the last was parsed`);
+      assert.ok(!drawn, name);
+      terminal.next();
+    }
+    assert.ok(drawn, name);
+    assert.ok(terminal.writes.join('') === pieces.join(''), `${name}: not all written, or not in order`);
+    // each write but the last ends a line, and is no more than so much, or
+    // one line
+    for (const written of terminal.writes.slice(0, -1)) {
+      const oneLine = written.indexOf('\n') === written.length - 1;
+      assert.ok(written.endsWith('\n') && (written.length <= kMostAtOnce || oneLine), `${name}: ${written.length}`);
+    }
+  }
 });
 
 test('reads of any size take the lines handed over whole, in order, and no more than one line each', () => {
@@ -298,6 +342,14 @@ test('a word that would run past the end of a row begins the next, after conceal
     ['a\nbb cc', 0, 4, `a\nbb ${pad(1)}cc`, 2],
     ['é é é', 0, 3, 'é é é', 2],
     ['aa é bbb', 0, 6, `aa é ${pad(1)}bbb`, 3],
+    // a line counted from the column it begins at, and each after a line
+    // end from the first; a row's worth of bytes that is more cells
+    ['ab cd', 2, 6, `ab ${pad(1)}cd`, 2],
+    ['ab cd\n', 2, 6, `ab ${pad(1)}cd\n`, 0],
+    ['ab\ncd', 3, 10, 'ab\ncd', 2],
+    ['x\nab cdef', 0, 5, `x\nab ${pad(2)}cdef`, 4],
+    ['éé éé\n', 0, 5, 'éé éé\n', 0],
+    ['abc\rdefg', 0, 4, 'abc\rdefg', 4],
   ];
   for (const [text, from, columns, written, column] of cases) {
     const wrapped = wrappedAtSpaces(bytes(text), from, columns);
