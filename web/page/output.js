@@ -2,12 +2,13 @@
 // itself, not through the pty, whose buffers cost the square of what passes
 // at once; the terminal takes its line ends as CR LF (page.js). What the
 // game writes goes as one write while the terminal is not busy with the
-// last, and never ahead of the echo of keys typed before it: while the pty has echo on its
-// way, the output waits. Ctrl-S stops the output as it stops the echo, and
-// Ctrl-Q lets both go on, the echo first: the pty hands it on once the
-// flow is on again. Where the terminal is narrower than a line, the output
-// wraps at spaces (see wrappedAtSpaces), and again when its width changes:
-// the terminal's size follows the page (followThePage).
+// last, and never ahead of the echo of keys typed before it: while the pty
+// has echo on its way, the output waits. Ctrl-S stops the output as it
+// stops the echo, and Ctrl-Q lets both go on, the echo first: the pty
+// hands it on once the flow is on again. Where the terminal is narrower
+// than a line, the output wraps at spaces (see wrappedAtSpaces), and again
+// when its width changes: the terminal's size follows the page
+// (followThePage).
 
 import { joined, kLineFeed, wrappedAtSpaces } from './bytes.js';
 import { holdWaiting, screenText } from './record.js';
