@@ -6,9 +6,9 @@
 // time runs from the paste until that output is on screen and the game
 // waits again; xterm.js's, in a page of its own with the same terminal
 // (the page's build of it, dist/xterm.js; screenReaderMode, convertEol,
-// the same size), from one write of the
-// bytes the page's terminal was given until they are drawn. Each is the
-// median of RUNS fresh pages, in the engine COINS_BROWSER names.
+// the same size), from one write of the bytes the page's terminal was
+// given until they are drawn. Each is the median of RUNS fresh pages, in
+// the engine COINS_BROWSER names.
 //
 //   node bench/large-output.js [RUNS]     (after web/build; default 7)
 

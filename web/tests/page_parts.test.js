@@ -25,7 +25,7 @@ function slowTerminal() {
     cols: 1 << 20,
     buffer: { active: { cursorX: 0 } },
     write(data, parsed) {
-      writes.push(typeof data === 'string' ? data : textOf(data));
+      writes.push(textOf(data));
       parsing.push(parsed);
     },
     next: () => parsing.shift()?.(),
