@@ -21,7 +21,7 @@ import { addressInThisBuild } from './addresses.js';
 import { pacedTerminal, playersKeys } from './input.js';
 import { followThePage, terminalOutput } from './output.js';
 import { coins, freshRecord, holdWaiting, screenText } from './record.js';
-import { endNote, gameConsole, giveLine, kInterrupted, newSession, unspokenText } from './session.js';
+import { endNote, gameConsole, giveLine, kInterrupted, newSession, takeUnspoken } from './session.js';
 import { spokenLog } from './speech.js';
 
 const moduleOfThisBuild = (name) => import(addressInThisBuild(name));
@@ -138,7 +138,7 @@ async function startGame() {
 // spoken, and the first time, the page marks it for any tool that measures
 // the page (a user timing mark).
 function waits(session) {
-  log.say(unspokenText(session));
+  log.say(takeUnspoken(session));
   if (performance.getEntriesByName(kReadyMark).length === 0) {
     performance.mark(kReadyMark);
   }
@@ -232,7 +232,7 @@ function end(session, status, before = '') {
   session.unspoken.push(bytes);
   output.show(bytes);
   output.whenDrawn(() => {
-    log.say(unspokenText(session));
+    log.say(takeUnspoken(session));
     ended.hidden = false;
     coins.exitStatus = status;
   });

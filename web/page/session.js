@@ -3,7 +3,7 @@
 // console its module writes and reads through (coins_io.js). A game that
 // has ended, or been replaced by a new one, writes and reads no more.
 
-import { joined, takeLine } from './bytes.js';
+import { takeLine } from './bytes.js';
 import { coins, recordStdout } from './record.js';
 
 const kStandardOutput = 1;
@@ -27,11 +27,11 @@ export function giveLine(session, line) {
   }
 }
 
-// What the game has written since it last waited, as text, taken.
-export function unspokenText(session) {
-  const text = new TextDecoder().decode(joined(session.unspoken));
+// What the game has written since it last waited, its pieces, taken.
+export function takeUnspoken(session) {
+  const pieces = session.unspoken;
   session.unspoken = [];
-  return text;
+  return pieces;
 }
 
 // The console of the session: show(bytes) puts what the game writes on

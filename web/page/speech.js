@@ -2,6 +2,8 @@
 // log. The terminal's rows are for reading; xterm.js's own live region,
 // which gives up on a menu as "too much output", is silenced and kept empty.
 
+import { joined } from './bytes.js';
+
 // The lines of the game's text as the log speaks them: each line that holds
 // a letter or a digit, in order, with its runs of stars and arrows
 // ("*****", "==>") left out, which a screen reader would spell out.
@@ -75,12 +77,16 @@ const kBeforeSpeech = 2000; // ms
 // and one put in at once may miss the new one (Firefox with Orca did).
 const kOldKept = 2000; // ms
 
-// The log element and the terminal: say(text) speaks what the game said,
-// keyTyped() tells of a key the player typed, clear() empties the log for
-// a new game, settle() is called at the load.
+// The log element and the terminal: say(pieces) speaks what the game said
+// (the bytes it wrote, in pieces), keyTyped() tells of a key the player
+// typed, clear() empties the log for a new game, settle() is called at the
+// load.
 export function spokenLog(log, terminal) {
   let settled = false;
   let stillTimer = null;
+  // What the game said and the log has not yet written, as it came: made
+  // into lines only when the log is written, not while the game waits for
+  // the player (a large output takes milliseconds to shape).
   const unheard = [];
   let menuHeard = null;
   let written = null; // the newest piece, its text and when
@@ -91,7 +97,18 @@ export function spokenLog(log, terminal) {
   // is not always theirs.) Only the newest piece stays in the log, so that
   // reading the page does not meet the game's text twice over.
   const write = () => {
-    const pieces = [cutShort, ...unheard.splice(0)].filter(Boolean);
+    const said = [];
+    for (const output of unheard.splice(0)) {
+      const shaped = whatToSay(new TextDecoder().decode(joined(output)), menuHeard);
+      menuHeard = shaped.menuHeard;
+      if (shaped.said.length > 0) {
+        said.push(shaped.said.join('\n'));
+      }
+    }
+    if (said.length === 0) {
+      return;
+    }
+    const pieces = [cutShort, ...said].filter(Boolean);
     cutShort = null;
     const piece = document.createElement('p');
     piece.textContent = pieces.join('\n');
@@ -121,11 +138,9 @@ export function spokenLog(log, terminal) {
   Object.defineProperty(region, 'textContent', { get: () => '', set: () => {} });
 
   return {
-    say(text) {
-      const shaped = whatToSay(text, menuHeard);
-      menuHeard = shaped.menuHeard;
-      if (shaped.said.length > 0) {
-        unheard.push(shaped.said.join('\n'));
+    say(pieces) {
+      if (pieces.length > 0) {
+        unheard.push(pieces);
         waitForStillRows();
       }
     },

@@ -9,7 +9,7 @@ import { joined, takeLine, wrappedAtSpaces } from '../page/bytes.js';
 import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js';
 import { kMostAtOnce, terminalOutput } from '../page/output.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
-import { gameConsole, giveLine, newSession, unspokenText } from '../page/session.js';
+import { gameConsole, giveLine, newSession, takeUnspoken } from '../page/session.js';
 import { spokenLines, whatToSay } from '../page/speech.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
@@ -370,7 +370,7 @@ test("a game's console: a read waits for a line, standard output is recorded and
   const console = gameConsole(session, {
     show: (piece) => shown.push(textOf(piece)),
     whenDrawn: (action) => drawn.push(action),
-    waits: () => waited.push(unspokenText(session)),
+    waits: () => waited.push(textOf(joined(takeUnspoken(session)))),
   });
   console.write(1, bytes('menu\n'));
   console.write(2, bytes('an error\n'));
