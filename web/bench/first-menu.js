@@ -36,17 +36,26 @@ writeFileSync(
 <style>html,body{margin:0;height:100%;background:#1e1e1e}#terminal{height:100%}</style></head>
 <body><div id="terminal"></div><script type="module" src="floor.js"></script></body></html>`,
 );
-// The game's worker as the page runs it (page/game.js), its writes
-// straight into the terminal.
+// The game's worker as the page runs it (page/game.js), given its code and
+// its first game as soon as it runs and the code has come, the terminal set
+// up meanwhile; the game's writes go straight into the terminal.
 writeFileSync(
   path.join(floor, 'floor.js'),
   `const worker = new Worker('game.js', { type: 'module' });
-const ready = new Promise((resolve) => (worker.onmessage = resolve));
-const [code, { Terminal, FitAddon }] = await Promise.all([
-  fetch('coins.wasm').then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)),
-  import('./xterm.js'),
-  ready,
-]);
+const code = fetch('coins.wasm').then((response) => response.arrayBuffer());
+const early = [];
+let handle = (data) => early.push(data);
+worker.onmessage = ({ data }) => {
+  if (data.ready) {
+    code.then((bytes) => {
+      worker.postMessage({ code: bytes }, [bytes]);
+      worker.postMessage({ play: 1 });
+    });
+  } else {
+    handle(data);
+  }
+};
+const { Terminal, FitAddon } = await import('./xterm.js');
 const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenReaderMode: true,
   fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", monospace',
   theme: { background: '#1e1e1e' } });
@@ -54,15 +63,14 @@ const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(document.getElementById('terminal'));
 fit.fit();
-worker.onmessage = ({ data }) => {
+handle = (data) => {
   if (data.write !== undefined) {
     terminal.write(new TextDecoder().decode(data.bytes).replace(/\\n/g, '\\r\\n'));
   } else if (data.read !== undefined) {
     terminal.write('', () => performance.mark('coins: ready for input'));
   }
 };
-worker.postMessage({ code });
-worker.postMessage({ play: 1 });
+early.splice(0).forEach(handle);
 `,
 );
 

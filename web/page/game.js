@@ -2,7 +2,7 @@
 // while the game computes. web/build bundles this script with the game's
 // glue (coins.js, which emscripten makes). What passes between the page
 // (games.js) and here:
-// - the page posts { code }, the game's compiled code, once; then { play }
+// - the page posts { code }, the game's code (its bytes), once; then { play }
 //   to begin game number play, a fresh instance of the code, and
 //   { game, line } to answer the read that game waits in;
 // - this worker posts { ready } once it runs, and for each game
@@ -17,15 +17,15 @@ import createCoins from 'coins-glue';
 // The read that waits, of the game in play.
 let waiting = null;
 
-// The game's compiled code, and the instance the next game will be, made
-// as soon as the code comes and again as each game begins, so that a game
-// begins without waiting for one.
+// The game's code, compiled once here (a promise), and the instance the
+// next game will be, made as soon as the code comes and again as each game
+// begins, so that a game begins without waiting for one.
 let code = null;
 let next = null;
 
 self.onmessage = ({ data }) => {
   if (data.code !== undefined) {
-    code = data.code;
+    code = WebAssembly.compile(data.code);
     next = anInstance();
   } else if (data.play !== undefined) {
     const { begin } = next;
@@ -117,7 +117,9 @@ function anInstance() {
     },
   };
   const instantiateWasm = (imports, receive) => {
-    WebAssembly.instantiate(code, imports).then((instance) => receive(instance, code), failed);
+    code
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch(failed);
     return {};
   };
   const instance = createCoins({ console, instantiateWasm });

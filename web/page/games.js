@@ -1,8 +1,8 @@
 // The games of the page, each played in the page's one worker (game.js),
 // off the page's own thread: the page answers a key while the game
 // computes. gameWorker(address, code) starts the worker, hands it the
-// game's compiled code once that comes (a promise), and resolves, once it
-// runs and has the code, to play(console), which begins a new game, a
+// game's code once that comes (a promise of its bytes), and resolves, once
+// it runs and has the code, to play(console), which begins a new game, a
 // fresh instance of the code, whose writes and reads go to the console
 // (session.js). It returns { started, ended }: promises of the game's
 // start, and of its exit status. A game before it is left where it waits,
@@ -78,12 +78,12 @@ export function gameWorker(address, code) {
     // of its own, once this one has ended and what it posted has gone: the
     // page's setup runs then, the game beside it.
     let running = false;
-    let compiled = null;
+    let bytes = null;
     const beginAhead = () => {
-      if (!running || !compiled) {
+      if (!running || !bytes) {
         return;
       }
-      worker.postMessage({ code: compiled });
+      worker.postMessage({ code: bytes }, [bytes]);
       games = 1;
       ahead = { game: games, messages: [] };
       worker.postMessage({ play: games });
@@ -94,8 +94,8 @@ export function gameWorker(address, code) {
       };
       after.port2.postMessage(null);
     };
-    code.then((module) => {
-      compiled = module;
+    code.then((code) => {
+      bytes = code;
       beginAhead();
     }, reject);
     // A worker that cannot run (its script missing, cut short or not a

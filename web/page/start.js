@@ -7,15 +7,18 @@
 import { addressInThisBuild, kBuild } from './addresses.js';
 import { gameWorker } from './games.js';
 
-async function compileTheGame() {
+// The game's code as it comes, which the worker compiles: compiled here,
+// its end would wait for the page's thread, which sets up the terminal
+// meanwhile (WebKit held it so until after the setup, about 80 ms).
+async function theGamesCode() {
   const response = await fetch(`coins.wasm${kBuild}`);
   if (!response.ok) {
     throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
   }
-  return WebAssembly.compile(await response.arrayBuffer());
+  return response.arrayBuffer();
 }
 
 // play(console), once the worker runs and has the code; a failure of either
 // is told by page.js, which waits for it.
-export const games = gameWorker(addressInThisBuild('game.js'), compileTheGame());
+export const games = gameWorker(addressInThisBuild('game.js'), theGamesCode());
 games.catch(() => {});
