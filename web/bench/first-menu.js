@@ -36,19 +36,22 @@ writeFileSync(
 <style>html,body{margin:0;height:100%;background:#1e1e1e}#terminal{height:100%}</style></head>
 <body><div id="terminal"></div><script type="module" src="floor.js"></script></body></html>`,
 );
-// The game's worker as the page runs it (page/game.js), given its code and
-// its first game as soon as it runs and the code has come, the terminal set
-// up meanwhile; the game's writes go straight into the terminal.
+// The game's worker as the page runs it (page/game.js), given its code
+// (compiled, if the page has compiled it by then) and its first game as
+// soon as it runs and the code has come, the terminal set up meanwhile;
+// the game's writes go straight into the terminal.
 writeFileSync(
   path.join(floor, 'floor.js'),
   `const worker = new Worker('game.js', { type: 'module' });
 const code = fetch('coins.wasm').then((response) => response.arrayBuffer());
+let compiled = null;
+code.then((bytes) => WebAssembly.compile(bytes)).then((module) => (compiled = module));
 const early = [];
 let handle = (data) => early.push(data);
 worker.onmessage = ({ data }) => {
   if (data.ready) {
     code.then((bytes) => {
-      worker.postMessage({ code: bytes }, [bytes]);
+      worker.postMessage({ code: compiled ?? bytes });
       worker.postMessage({ play: 1 });
     });
   } else {

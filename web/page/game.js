@@ -2,7 +2,8 @@
 // while the game computes. web/build bundles this script with the game's
 // glue (coins.js, which emscripten makes). What passes between the page
 // (games.js) and here:
-// - the page posts { code }, the game's code (its bytes), once; then { play }
+// - the page posts { code }, the game's code (compiled, or its bytes), once;
+//   then { play }
 //   to begin game number play, a fresh instance of the code, and
 //   { game, line } to answer the read that game waits in;
 // - this worker posts { ready } once it runs, and for each game
@@ -17,15 +18,16 @@ import createCoins from 'coins-glue';
 // The read that waits, of the game in play.
 let waiting = null;
 
-// The game's code, compiled once here (a promise), and the instance the
-// next game will be, made as soon as the code comes and again as each game
-// begins, so that a game begins without waiting for one.
+// The game's compiled code (a promise: compiled here, once, if it came as
+// bytes), and the instance the next game will be, made as soon as the code
+// comes and again as each game begins, so that a game begins without
+// waiting for one.
 let code = null;
 let next = null;
 
 self.onmessage = ({ data }) => {
   if (data.code !== undefined) {
-    code = WebAssembly.compile(data.code);
+    code = data.code instanceof WebAssembly.Module ? Promise.resolve(data.code) : WebAssembly.compile(data.code);
     next = anInstance();
   } else if (data.play !== undefined) {
     const { begin } = next;

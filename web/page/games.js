@@ -1,9 +1,10 @@
 // The games of the page, each played in the page's one worker (game.js),
 // off the page's own thread: the page answers a key while the game
 // computes. gameWorker(address, code) starts the worker, hands it the
-// game's code once that comes (a promise of its bytes), and resolves, once
-// it runs and has the code, to play(console), which begins a new game, a
-// fresh instance of the code, whose writes and reads go to the console
+// game's code once that comes (a promise of its bytes; compiled, if the
+// page has compiled it by then), and resolves, once it runs and has the
+// code, to play(console), which begins a new game, a fresh instance of the
+// code, whose writes and reads go to the console
 // (session.js). It returns { started, ended }: promises of the game's
 // start, and of its exit status. A game before it is left where it waits,
 // its messages unanswered: the page has ended it.
@@ -77,13 +78,18 @@ export function gameWorker(address, code) {
     // moment, which its setup may not leave it. play is resolved in a task
     // of its own, once this one has ended and what it posted has gone: the
     // page's setup runs then, the game beside it.
+    // The code goes compiled if the page has compiled it by then (Firefox
+    // runs the worker late), else as it came, for the worker to compile: the
+    // end of a compile here waits for the page's thread, which WebKit gives
+    // it only after the setup.
     let running = false;
     let bytes = null;
+    let compiled = null;
     const beginAhead = () => {
       if (!running || !bytes) {
         return;
       }
-      worker.postMessage({ code: bytes }, [bytes]);
+      worker.postMessage({ code: compiled ?? bytes });
       games = 1;
       ahead = { game: games, messages: [] };
       worker.postMessage({ play: games });
@@ -96,6 +102,10 @@ export function gameWorker(address, code) {
     };
     code.then((code) => {
       bytes = code;
+      WebAssembly.compile(bytes).then(
+        (module) => (compiled = module),
+        () => {},
+      );
       beginAhead();
     }, reject);
     // A worker that cannot run (its script missing, cut short or not a

@@ -7,9 +7,7 @@
 import { addressInThisBuild, kBuild } from './addresses.js';
 import { gameWorker } from './games.js';
 
-// The game's code as it comes, which the worker compiles: compiled here,
-// its end would wait for the page's thread, which sets up the terminal
-// meanwhile (WebKit held it so until after the setup, about 80 ms).
+// The game's code as it comes (games.js compiles it, or the worker).
 async function theGamesCode() {
   const response = await fetch(`coins.wasm${kBuild}`);
   if (!response.ok) {
