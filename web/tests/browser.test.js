@@ -306,6 +306,35 @@ test(
   },
 );
 
+// The page hands the game's worker the code compiled if its own compile
+// has ended by the time the worker runs, and else the bytes, which the
+// worker compiles (WebKit ends the page's compile late). Here the page's
+// compile never ends.
+test(
+  'the game plays when the page has not compiled its code: the worker is given the bytes and compiles them',
+  { skip: leftOut('scriptBeforeLoad') },
+  async () => {
+    const page = await served.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      WebAssembly.compile = () => new Promise(() => {});
+      window.codeGiven = [];
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message, ...rest) {
+        if (message?.code !== undefined) {
+          window.codeGiven.push(Object.prototype.toString.call(message.code));
+        }
+        return post.call(this, message, ...rest);
+      };
+    });
+    await page.goto(served.server.url);
+    await page.waitForFunction(() => coins.waiting);
+    await typeKeys(page, 'n\n4\n');
+    assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 4 }));
+    assert.deepEqual(await page.evaluate(() => window.codeGiven), ['[object ArrayBuffer]']);
+    await page.close();
+  },
+);
+
 // A font whose letters are not all one cell wide ("fi" joined into one
 // glyph, say) is drawn with letters pulled apart to the cells: xterm.js
 // spaces such glyphs out. The terminal's scrollbar is as dark as it is.
