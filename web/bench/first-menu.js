@@ -6,10 +6,10 @@
 // own, in the engine COINS_BROWSER names; and the page's transfer: every
 // file it loads by then, each compressed with gzip -9. Against its floor:
 // the same terminal (dist/xterm.js) and the same game (its worker,
-// game.js, and coins.wasm) alone in a bare page, the menu written straight
-// to the terminal, timed to the same mark once the terminal has it; the
-// page's loads and the floor's in turns, and each load of the page against
-// the floor's beside it.
+// game.js, and coins.wasm) alone in a bare page, the terminal focused and
+// the menu written straight to it, timed to the same mark once the
+// terminal has it; the page's loads and the floor's in turns, and each
+// load of the page against the floor's beside it.
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
@@ -38,8 +38,10 @@ writeFileSync(
 );
 // The game's worker as the page runs it (page/game.js), given its code
 // (compiled, if the page has compiled it by then) and its first game as
-// soon as it runs and the code has come, the terminal set up meanwhile;
-// the game's writes go straight into the terminal.
+// soon as it runs and the code has come, the terminal set up meanwhile and
+// given the focus, as a terminal that takes the player's keys must be
+// (Firefox makes a text field's editor at its first focus); the game's
+// writes go straight into the terminal.
 writeFileSync(
   path.join(floor, 'floor.js'),
   `const worker = new Worker('game.js', { type: 'module' });
@@ -66,6 +68,7 @@ const fit = new FitAddon();
 terminal.loadAddon(fit);
 terminal.open(document.getElementById('terminal'));
 fit.fit();
+terminal.focus();
 handle = (data) => {
   if (data.write !== undefined) {
     terminal.write(new TextDecoder().decode(data.bytes).replace(/\\n/g, '\\r\\n'));

@@ -2,10 +2,9 @@
 // while the game computes. web/build bundles this script with the game's
 // glue (coins.js, which emscripten makes). What passes between the page
 // (games.js) and here:
-// - the page posts { code }, the game's code (compiled, or its bytes), once;
-//   then { play }
-//   to begin game number play, a fresh instance of the code, and
-//   { game, line } to answer the read that game waits in;
+// - the page posts { code }, the game's code (compiled, or its bytes),
+//   once; then { play } to begin game number play, a fresh instance of the
+//   code, and { game, line } to answer the read that game waits in;
 // - this worker posts { ready } once it runs, and for each game
 //   { game, started }, then { game, write, bytes } for what it wrote (to
 //   standard output, 1, or standard error, 2) and { game, read } for a

@@ -4,10 +4,10 @@
 // game's code once that comes (a promise of its bytes; compiled, if the
 // page has compiled it by then), and resolves, once it runs and has the
 // code, to play(console), which begins a new game, a fresh instance of the
-// code, whose writes and reads go to the console
-// (session.js). It returns { started, ended }: promises of the game's
-// start, and of its exit status. A game before it is left where it waits,
-// its messages unanswered: the page has ended it.
+// code, whose writes and reads go to the console (session.js). It returns
+// { started, ended }: promises of the game's start, and of its exit status.
+// A game before it is left where it waits, its messages unanswered: the
+// page has ended it.
 // The first game is begun with the code, before the page asks for it: it
 // runs to its first read while the page sets up its terminal, and what it
 // has said waits for the console the first play() gives it.
@@ -100,8 +100,8 @@ export function gameWorker(address, code) {
       };
       after.port2.postMessage(null);
     };
-    code.then((code) => {
-      bytes = code;
+    code.then((received) => {
+      bytes = received;
       WebAssembly.compile(bytes).then(
         (module) => (compiled = module),
         () => {},
