@@ -8,7 +8,11 @@
 // (the page's build of it, dist/xterm.js; screenReaderMode, convertEol,
 // the same size), from one write of the bytes the page's terminal was
 // given until they are drawn. Each is the median of RUNS fresh pages, in
-// the engine COINS_BROWSER names.
+// the engine COINS_BROWSER names. A third figure parts the page's time from
+// the price of taking keys while it draws: the terminal alone given the
+// same bytes as the page gives them once the game has written them all, a
+// write of at most kMostAtOnce bytes up to a line end, each when the last
+// is parsed.
 //
 //   node bench/large-output.js [RUNS]     (after web/build; default 7)
 
@@ -18,6 +22,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, launchBrowser, openGame, pasteInPage, written } from '../harness/play.js';
 import { serveDist } from '../harness/server.js';
+import { kMostAtOnce } from '../page/output.js';
 
 const runs = Number(process.argv[2] ?? 7);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -52,6 +57,17 @@ window.draw = (before, text, rows) => new Promise((resolve) => {
     terminal.write(bytes, () => requestAnimationFrame(() => resolve(performance.now() - start)));
   }));
 });
+// The same, the bytes in the writes given, each when the last is parsed.
+window.drawInWrites = (before, writes, rows) => new Promise((resolve) => {
+  terminal.resize(80, rows);
+  const pieces = writes.map((text) => new TextEncoder().encode(text));
+  terminal.write(before, () => requestAnimationFrame(() => {
+    const start = performance.now();
+    const next = (k) => terminal.write(pieces[k], () => k + 1 < pieces.length
+      ? next(k + 1) : requestAnimationFrame(() => resolve(performance.now() - start)));
+    next(0);
+  }));
+});
 `,
 );
 
@@ -79,6 +95,24 @@ function timePage(page) {
 }
 
 const crlf = (text) => text.replace(/\n/g, '\r\n');
+// The output in the page's writes: the echo, then at most kMostAtOnce bytes
+// (here characters: the output is ASCII) up to a line end at a time.
+const inWrites = (echo, answer) => {
+  const writes = [echo];
+  let from = 0;
+  while (from < answer.length) {
+    let end = answer.length;
+    if (end - from > kMostAtOnce) {
+      end = answer.lastIndexOf('\n', from + kMostAtOnce - 1) + 1;
+      if (end <= from) {
+        end = answer.indexOf('\n', from + kMostAtOnce) + 1 || answer.length;
+      }
+    }
+    writes.push(answer.slice(from, end));
+    from = end;
+  }
+  return writes;
+};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const pageServer = await serveDist();
@@ -86,6 +120,7 @@ const aloneServer = await serveDist(alone);
 const browser = await launchBrowser();
 const pageTimes = [];
 const aloneTimes = [];
+const writesTimes = [];
 let bytes = 0;
 try {
   for (let i = 0; i < runs; i++) {
@@ -99,13 +134,21 @@ try {
     await page.close();
     // What the page's terminal was given: the echoed line, its line end
     // the pty's CR LF, then the output as the game wrote it.
-    const given = `${crlf(`${line}\n`)}${answer}`;
+    const echo = crlf(`${line}\n`);
     const other = await browser.newPage();
     await other.setViewport(kViewport);
     await other.goto(aloneServer.url);
     await other.waitForFunction(() => typeof window.draw === 'function');
-    aloneTimes.push(await other.evaluate((...args) => window.draw(...args), crlf(menu), given, rows));
+    aloneTimes.push(await other.evaluate((...args) => window.draw(...args), crlf(menu), `${echo}${answer}`, rows));
     await other.close();
+    const third = await browser.newPage();
+    await third.setViewport(kViewport);
+    await third.goto(aloneServer.url);
+    await third.waitForFunction(() => typeof window.drawInWrites === 'function');
+    writesTimes.push(
+      await third.evaluate((...args) => window.drawInWrites(...args), crlf(menu), inWrites(echo, answer), rows),
+    );
+    await third.close();
   }
 } finally {
   await browser.close();
@@ -116,9 +159,24 @@ try {
 
 const pageMedian = median(pageTimes);
 const aloneMedian = median(aloneTimes);
+const writesMedian = median(writesTimes);
 console.log(`${engine.name}: ${(bytes / 1e6).toFixed(2)} MB of output for ${line.length} refused keys, ${runs} runs`);
 console.log(`  the page:        median ${pageMedian.toFixed(0)} ms (${pageTimes.map((t) => t.toFixed(0)).join(' ')})`);
 console.log(
   `  xterm.js alone:  median ${aloneMedian.toFixed(0)} ms (${aloneTimes.map((t) => t.toFixed(0)).join(' ')})`,
 );
-console.log(`  ratio: ${(pageMedian / aloneMedian).toFixed(2)}`);
+console.log(
+  `  xterm.js alone, in the page's writes: median ${writesMedian.toFixed(0)} ms ` +
+    `(${writesTimes.map((t) => t.toFixed(0)).join(' ')})`,
+);
+// Each run's figures against the terminal alone right after its page, which
+// the machine's load of the moment touches alike: their median and quartiles.
+const quartile = (sorted, q) => sorted[Math.floor((sorted.length - 1) * q)];
+const runByRun = (times) => {
+  const ratios = times.map((time, i) => time / aloneTimes[i]).sort((a, b) => a - b);
+  return `run by run: median ${quartile(ratios, 0.5).toFixed(2)}, quartiles ${quartile(ratios, 0.25).toFixed(2)} and ${quartile(ratios, 0.75).toFixed(2)}`;
+};
+console.log(`  the page / xterm.js alone: ${(pageMedian / aloneMedian).toFixed(2)}; ${runByRun(pageTimes)}`);
+console.log(
+  `  xterm.js in the page's writes / alone: ${(writesMedian / aloneMedian).toFixed(2)}; ${runByRun(writesTimes)}`,
+);
