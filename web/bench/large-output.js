@@ -10,9 +10,9 @@
 // given until they are drawn. Each is the median of RUNS fresh pages, in
 // the engine COINS_BROWSER names. A third figure parts the page's time from
 // the price of taking keys while it draws: the terminal alone given the
-// same bytes as the page gives them once the game has written them all, a
-// write of at most kMostAtOnce bytes up to a line end, each when the last
-// is parsed.
+// same bytes as the page gives them once the game has written them all,
+// cut as the page cuts them (endOfWrite), each write when the last is
+// parsed.
 //
 //   node bench/large-output.js [RUNS]     (after web/build; default 7)
 
@@ -22,7 +22,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, launchBrowser, openGame, pasteInPage, written } from '../harness/play.js';
 import { serveDist } from '../harness/server.js';
-import { kMostAtOnce } from '../page/output.js';
+import { endOfWrite } from '../page/output.js';
 
 const runs = Number(process.argv[2] ?? 7);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -48,17 +48,9 @@ const terminal = new Terminal({ scrollback: 100000, cursorBlink: false, screenRe
   theme: { background: '#1e1e1e' }, cols: 80, rows: 40 });
 terminal.open(document.getElementById('terminal'));
 // The terminal as the page's is before the paste, the menu on it; then the
-// time from one write of the bytes until they are drawn, in ms.
-window.draw = (before, text, rows) => new Promise((resolve) => {
-  terminal.resize(80, rows);
-  const bytes = new TextEncoder().encode(text);
-  terminal.write(before, () => requestAnimationFrame(() => {
-    const start = performance.now();
-    terminal.write(bytes, () => requestAnimationFrame(() => resolve(performance.now() - start)));
-  }));
-});
-// The same, the bytes in the writes given, each when the last is parsed.
-window.drawInWrites = (before, writes, rows) => new Promise((resolve) => {
+// time from the first of the writes given until all are drawn, in ms, each
+// written when the last is parsed.
+window.draw = (before, writes, rows) => new Promise((resolve) => {
   terminal.resize(80, rows);
   const pieces = writes.map((text) => new TextEncoder().encode(text));
   terminal.write(before, () => requestAnimationFrame(() => {
@@ -94,20 +86,25 @@ function timePage(page) {
   );
 }
 
+// The terminal alone, in a fresh page: the time it takes to draw the writes.
+async function timeAlone(browser, url, before, writes, rows) {
+  const page = await browser.newPage();
+  await page.setViewport(kViewport);
+  await page.goto(url);
+  await page.waitForFunction(() => typeof window.draw === 'function');
+  const time = await page.evaluate((...args) => window.draw(...args), before, writes, rows);
+  await page.close();
+  return time;
+}
+
 const crlf = (text) => text.replace(/\n/g, '\r\n');
-// The output in the page's writes: the echo, then at most kMostAtOnce bytes
-// (here characters: the output is ASCII) up to a line end at a time.
+// The output in the page's writes: the echo, then the output cut as the
+// page cuts it (here a character is a byte: the output is ASCII).
 const inWrites = (echo, answer) => {
+  const bytes = new TextEncoder().encode(answer);
   const writes = [echo];
-  let from = 0;
-  while (from < answer.length) {
-    let end = answer.length;
-    if (end - from > kMostAtOnce) {
-      end = answer.lastIndexOf('\n', from + kMostAtOnce - 1) + 1;
-      if (end <= from) {
-        end = answer.indexOf('\n', from + kMostAtOnce) + 1 || answer.length;
-      }
-    }
+  for (let from = 0; from < bytes.length;) {
+    const end = from + (endOfWrite(bytes.subarray(from)) || bytes.length - from);
     writes.push(answer.slice(from, end));
     from = end;
   }
@@ -135,20 +132,8 @@ try {
     // What the page's terminal was given: the echoed line, its line end
     // the pty's CR LF, then the output as the game wrote it.
     const echo = crlf(`${line}\n`);
-    const other = await browser.newPage();
-    await other.setViewport(kViewport);
-    await other.goto(aloneServer.url);
-    await other.waitForFunction(() => typeof window.draw === 'function');
-    aloneTimes.push(await other.evaluate((...args) => window.draw(...args), crlf(menu), `${echo}${answer}`, rows));
-    await other.close();
-    const third = await browser.newPage();
-    await third.setViewport(kViewport);
-    await third.goto(aloneServer.url);
-    await third.waitForFunction(() => typeof window.drawInWrites === 'function');
-    writesTimes.push(
-      await third.evaluate((...args) => window.drawInWrites(...args), crlf(menu), inWrites(echo, answer), rows),
-    );
-    await third.close();
+    aloneTimes.push(await timeAlone(browser, aloneServer.url, crlf(menu), [`${echo}${answer}`], rows));
+    writesTimes.push(await timeAlone(browser, aloneServer.url, crlf(menu), inWrites(echo, answer), rows));
   }
 } finally {
   await browser.close();

@@ -15,6 +15,16 @@ import { holdWaiting, screenText } from './record.js';
 
 export const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
 
+// Where a write of bytes that hold more than kMostAtOnce ends: after the
+// last line end within them, or else after the first one past them (a
+// longer line whole); 0 if it need not be cut or has no line end to cut at.
+export function endOfWrite(bytes) {
+  if (bytes.length <= kMostAtOnce) {
+    return 0;
+  }
+  return bytes.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 || bytes.indexOf(kLineFeed, kMostAtOnce) + 1;
+}
+
 // The output of the terminal and the pty's master side, which echoes typed
 // keys: show(bytes) sends the game's bytes on, whenDrawn(action) runs the
 // action once all that is sent is on screen, and drop() forgets what is
@@ -71,10 +81,7 @@ export function terminalOutput(terminal, master) {
       size += unsent[pieces++].length;
     }
     const first = joined(unsent.slice(0, pieces));
-    let cut = 0;
-    if (first.length > kMostAtOnce) {
-      cut = first.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 || first.indexOf(kLineFeed, kMostAtOnce) + 1;
-    }
+    const cut = endOfWrite(first);
     if (cut > 0) {
       unsent.splice(0, pieces);
       if (cut < first.length) {
