@@ -88,7 +88,7 @@ macro(leave_out reason)
 endmacro()
 set(terminal_tests terminal:RealTerminal.SampleGameReadsAsDesigned
                    terminal:RealTerminal.CtrlDAtTheMenuEndsWithOneLineEnd
-                   terminal:RealTerminal.ATerminalThatGoesAwayIsAReadError)
+                   terminal:RealTerminal.ATerminalThatGoesAwayIsAFailure)
 if(platform STREQUAL "windows")
   leave_out("a non-blocking pipe is POSIX's own: a Windows program waits on a full pipe"
             ConsoleFailure.AFullNonBlockingPipeIsAWriteError)

@@ -29,14 +29,19 @@ bool reportFailure(const char* operation, int error) {
   return false;
 }
 
+// A failed write leaves std::cout bad, or on a terminal stdout's error flag
+// alone: stdout is line-buffered there, and glibc's fwrite() answers success
+// for a line it has failed to write, which is how libc++ writes std::cout.
+bool writeHasFailed() { return std::cout.bad() || std::ferror(stdout) != 0; }
+
 // Every output is followed by a read or by the program's end, and both come
 // here first: what waits in std::cout is written, so a prompt is out before
 // the user types, and a write that has failed, now or earlier, stops the
-// program before anything more is read. A failed write leaves std::cout bad,
-// which makes no more write(2) calls, so errno is still the failure's own.
+// program before anything more is read. A failed write makes no more
+// write(2) calls, so errno is still the failure's own.
 bool flushOutput() {
   std::cout.flush();
-  if (std::cout.bad()) {
+  if (writeHasFailed()) {
     return reportFailure("write", errno);
   }
   return true;

@@ -135,19 +135,34 @@ TEST(RealTerminal, CtrlDAtTheMenuEndsWithOneLineEnd) {
 }
 
 // A terminal that goes away while the program waits for a key, as when its
-// window is closed: with SIGHUP ignored the read fails, which is no end of
-// input. The report goes to the terminal that has gone, so only the status
-// shows it.
-TEST(RealTerminal, ATerminalThatGoesAwayIsAReadError) {
-  Terminal terminal = startCoins(true);
-  ASSERT_GT(terminal.child, 0);
-  readScreenUpTo(terminal, onTerminal(kDefaultMenu).size());
-  ASSERT_EQ(terminal.screen, onTerminal(kDefaultMenu));
-  close(terminal.master);
-  int waitStatus = 0;
-  waitpid(terminal.child, &waitStatus, 0);
-  EXPECT_TRUE(WIFEXITED(waitStatus));
-  EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+// window is closed, with SIGHUP ignored: Linux answers the waiting read with
+// an error while the terminal hangs up, or with the end of input once it has
+// hung up, after which the line end written at the end of input fails. Either
+// is a failure of the console, not an end of input. The report goes to the
+// terminal that has gone, so only the status shows it. The program stopped
+// while the terminal goes away meets the second answer every time.
+TEST(RealTerminal, ATerminalThatGoesAwayIsAFailure) {
+  for (const bool stoppedMeanwhile : {false, true}) {
+    SCOPED_TRACE(stoppedMeanwhile ? "the program stopped while the terminal hangs up"
+                                  : "the program waiting in its read");
+    Terminal terminal = startCoins(true);
+    ASSERT_GT(terminal.child, 0);
+    readScreenUpTo(terminal, onTerminal(kDefaultMenu).size());
+    ASSERT_EQ(terminal.screen, onTerminal(kDefaultMenu));
+    int waitStatus = 0;
+    if (stoppedMeanwhile) {
+      kill(terminal.child, SIGSTOP);
+      ASSERT_EQ(waitpid(terminal.child, &waitStatus, WUNTRACED), terminal.child);
+      ASSERT_TRUE(WIFSTOPPED(waitStatus));
+    }
+    close(terminal.master);  // returns once the terminal has hung up
+    if (stoppedMeanwhile) {
+      kill(terminal.child, SIGCONT);
+    }
+    waitpid(terminal.child, &waitStatus, 0);
+    EXPECT_TRUE(WIFEXITED(waitStatus));
+    EXPECT_EQ(WEXITSTATUS(waitStatus), 1);
+  }
 }
 
 }  // namespace
