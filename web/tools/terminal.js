@@ -12,6 +12,7 @@ import { build } from 'esbuild';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { leftOut } from './left-out.js';
 
 const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const xterm = path.join(web, 'node_modules/@xterm/xterm/src');
@@ -19,21 +20,6 @@ const fit = path.join(web, 'node_modules/@xterm/addon-fit/src/FitAddon.ts');
 const versionOf = (name) =>
   JSON.parse(readFileSync(path.join(web, 'node_modules', name, 'package.json'), 'utf8')).version;
 
-// Parts of xterm.js that the page never uses are left out, each for a
-// part that does nothing: the page sets no overview ruler (drawn only when
-// one is set), adds no decorations and registers no joined characters (so
-// no cell is ever one of joined characters).
-const leftOut = {
-  'browser/decorations/OverviewRulerRenderer': 'export class OverviewRulerRenderer {}',
-  'browser/decorations/BufferDecorationRenderer': `import { Disposable } from 'common/Lifecycle';
-    export class BufferDecorationRenderer extends Disposable {}`,
-  'browser/services/CharacterJoinerService': `export class CharacterJoinerService {
-    register() { return -1; }
-    deregister() { return false; }
-    getJoinedCharacters() { return []; }
-  }
-  export class JoinedCellData {}`,
-};
 // xterm.js names its own files from the root of its sources ("common/...",
 // "browser/..."). Two of them are declarations only (Types.d.ts) whose
 // enums are constants that the TypeScript compiler writes into the code
