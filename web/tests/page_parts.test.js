@@ -74,6 +74,28 @@ test('a large output goes to the terminal whole and in order, a write at a time,
   }
 });
 
+test("the game's output waits for the echo of the keys typed before it", async () => {
+  const terminal = slowTerminal();
+  let echoed = null;
+  const master = { ldisc: { flow: true, onFlowActivated: () => {} }, onWrite: (listener) => (echoed = listener) };
+  const output = terminalOutput(terminal, master);
+  // the pty echoes a key, and the terminal is still busy with it
+  echoed();
+  terminal.write(bytes('5'), () => {});
+  output.show(bytes('Computer takes 2\n'));
+  let drawn = false;
+  output.whenDrawn(() => (drawn = true));
+  await Promise.resolve();
+  assert.deepEqual(terminal.writes, ['', '5'], 'the output went ahead of the echo');
+  while (terminal.parsing > 0) {
+    assert.ok(!drawn);
+    terminal.next();
+    await Promise.resolve();
+  }
+  assert.deepEqual(terminal.writes, ['', '5', 'Computer takes 2\n']);
+  assert.ok(drawn);
+});
+
 test('reads of any size take the lines handed over whole, in order, and no more than one line each', () => {
   const cases = [
     { lines: ['3\n'], capacity: 4096, reads: ['3\n'] },
@@ -393,6 +415,11 @@ test("a game's console: a read waits for a line, standard output is recorded and
   // a line handed over before the read is taken at once
   giveLine(session, [...bytes('3\n')]);
   assert.equal(textOf(await console.read(4096)), '3\n');
+  // the next wait begins after the two lines handed over
+  const third = console.read(4096);
+  assert.deepEqual({ commits: coins.commits, waitedAfter: coins.waitedAfter }, { commits: 2, waitedAfter: 2 });
+  giveLine(session, [...bytes('c\n')]);
+  assert.equal(textOf(await third), 'c\n');
   assert.deepEqual(shown, ['menu\n', 'an error\n']);
   assert.equal(textOf(coins.stdout), 'menu\n');
   session.over = true;
