@@ -20,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { engine, launchBrowser } from '../harness/play.js';
 import { pythonServer } from '../harness/server.js';
+import { kCode, kPlay, kRead, kReady, kWrite } from '../common/messages.js';
 
 const loads = Number(process.argv[2] ?? 11);
 const dist = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', 'dist');
@@ -36,7 +37,8 @@ writeFileSync(
 <style>html,body{margin:0;height:100%;background:#1e1e1e}#terminal{height:100%}</style></head>
 <body><div id="terminal"></div><script type="module" src="floor.js"></script></body></html>`,
 );
-// The game's worker as the page runs it (page/game.js), given its code
+// The game's worker as the page runs it (game/game.js, its messages those
+// of common/messages.js), given its code
 // (compiled, if the page has compiled it by then) and its first game as
 // soon as it runs and the code has come, the terminal set up meanwhile and
 // given the focus, as a terminal that takes the player's keys must be
@@ -51,10 +53,10 @@ code.then((bytes) => WebAssembly.compile(bytes)).then((module) => (compiled = mo
 const early = [];
 let handle = (data) => early.push(data);
 worker.onmessage = ({ data }) => {
-  if (data.ready) {
+  if (data.kind === ${JSON.stringify(kReady)}) {
     code.then((bytes) => {
-      worker.postMessage({ code: compiled ?? bytes });
-      worker.postMessage({ play: 1 });
+      worker.postMessage({ kind: ${JSON.stringify(kCode)}, code: compiled ?? bytes });
+      worker.postMessage({ kind: ${JSON.stringify(kPlay)}, game: 1 });
     });
   } else {
     handle(data);
@@ -70,9 +72,9 @@ terminal.open(document.getElementById('terminal'));
 fit.fit();
 terminal.focus();
 handle = (data) => {
-  if (data.write !== undefined) {
+  if (data.kind === ${JSON.stringify(kWrite)}) {
     terminal.write(new TextDecoder().decode(data.bytes).replace(/\\n/g, '\\r\\n'));
-  } else if (data.read !== undefined) {
+  } else if (data.kind === ${JSON.stringify(kRead)}) {
     terminal.write('', () => performance.mark('coins: ready for input'));
   }
 };

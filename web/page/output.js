@@ -10,7 +10,7 @@
 // when its width changes: the terminal's size follows the page
 // (followThePage).
 
-import { joined, kLineFeed, wrappedAtSpaces } from './bytes.js';
+import { joined, kLineFeed, wrappedAtSpaces } from '../common/bytes.js';
 import { holdWaiting, screenText } from './record.js';
 
 export const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work

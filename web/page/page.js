@@ -1,16 +1,15 @@
-// The page is the game's text console: an xterm.js terminal whose line
-// discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's, as a
-// terminal in line mode has it. The game runs in a worker (games.js),
-// which start.js starts before this script comes, and reads and writes
-// through coins_io.js, which calls the console of its session
-// (session.js). The terminal is as wide and tall as the page allows (at
-// most 80 columns, the console the game was made for); on a touch screen,
-// keys to tap stand under it. Each game is a fresh instance of the game's
-// module, as on a fresh page. This module loads the parts and wires them
-// together: the output and the terminal's fit to the page (output.js), the
-// spoken log (speech.js), the player's keys (input.js), the licences
-// beside the game (licences.js) and the record that tests watch
-// (record.js).
+// The page is the game's text console, and this module the start of a
+// key's way: the player's keys (input.js) go to an xterm.js terminal whose
+// line discipline (echo, Backspace, Ctrl-U, Ctrl-D, Ctrl-C) is xterm-pty's,
+// as a terminal in line mode has it; each line it gives goes to the game in
+// play (session.js), which hands it to the game's worker (game_worker.js,
+// which start.js starts before this script comes), and what the game writes
+// comes back to the terminal (output.js) and the spoken log (speech.js).
+// The terminal is as wide and tall as the page allows (at most 80 columns,
+// the console the game was made for); on a touch screen, keys to tap stand
+// under it. This module loads the parts and wires them together, with the
+// licences beside the game (licences.js) and the record that tests watch
+// (record.js); it holds nothing of a game.
 //
 // Each part of the page may fail to come (missing, cut short, not what it
 // should be): whichever does, the player is told, and the keys to tap stay
@@ -20,8 +19,8 @@
 import { addressInThisBuild } from './addresses.js';
 import { pacedTerminal, playersKeys } from './input.js';
 import { followThePage, terminalOutput } from './output.js';
-import { coins, freshRecord, holdWaiting, screenText } from './record.js';
-import { endNote, gameConsole, giveLine, kInterrupted, newSession, takeUnspoken } from './session.js';
+import { coins, endShown, holdWaiting, screenText, watchScreen } from './record.js';
+import { gameSessions } from './session.js';
 import { spokenLog } from './speech.js';
 
 const moduleOfThisBuild = (name) => import(addressInThisBuild(name));
@@ -29,18 +28,9 @@ const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your
 const kNotStarted = 1; // the game could not be loaded or started
 const kLicencesNotLoaded = 'The licences could not be loaded. Check your connection, then choose Licences again.';
 const kWidestTerminal = 80;
-const kReadyMark = 'coins: ready for input';
-// Once a game has ended, Tab goes from the terminal to Play again.
-const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
 
 window.coins = coins;
-const { Terminal, FitAddon, openpty, games } = await loadTheParts();
-
-// The game now running, and whether the terminal has shown one: a
-// terminal fresh from open() needs no reset, which would draw all its rows
-// again.
-let game;
-let terminalUsed = false;
+const { Terminal, FitAddon, openpty, whenPlayable } = await loadTheParts();
 
 // The terminal's rows are for reading (screenReaderMode keeps them in the
 // accessibility tree); what the game says is spoken from the page's log.
@@ -70,79 +60,37 @@ master.activate(
     ended: () => resumeWaiting(),
   }),
 );
-const ended = document.getElementById('ended');
 
 terminal.open(document.getElementById('terminal'));
-coins.screenText = () => screenText(terminal.buffer.active);
+watchScreen(() => screenText(terminal.buffer.active));
 const output = terminalOutput(terminal, master);
 const log = spokenLog(document.getElementById('spoken'), terminal);
 const playAgain = document.getElementById('play-again');
-const keys = playersKeys(terminal, document.getElementById('keys'), () => game && !game.over, playAgain);
+const keys = playersKeys(terminal, document.getElementById('keys'), () => games.inPlay(), playAgain);
+const games = gameSessions({
+  whenPlayable,
+  terminal,
+  output,
+  log,
+  keys,
+  endedElement: document.getElementById('ended'),
+  notLoaded: tellNotLoaded,
+});
 followThePage(terminal, fit, kWidestTerminal, output.rewrap);
 followTheLicencesLink();
 playAgain.addEventListener('click', () => {
-  startGame();
+  games.start();
   terminal.focus();
 });
 terminal.onData(() => log.keyTyped());
 terminal.focus();
 
-slave.onReadable(() => {
-  const line = slave.read();
-  if (game && !game.over) {
-    giveLine(game, line);
-  }
-});
-
-// The terminal echoes ^C once the signal is on its way: the note follows it.
+slave.onReadable(() => games.line(slave.read()));
 slave.onSignal((signal) => {
-  if (signal === 'SIGINT' && game && !game.over) {
-    const interrupted = game;
-    queueMicrotask(() => end(interrupted, kInterrupted, '\n'));
+  if (signal === 'SIGINT') {
+    games.interrupt();
   }
 });
-
-// A new game on the page as it was at load: an empty terminal, the keys to
-// tap live, window.coins as a fresh page has it, and the game's module
-// instantiated anew, so that nothing of the last game's run is left.
-async function startGame() {
-  const session = newSession();
-  game = session;
-  freshRecord();
-  output.drop();
-  if (terminalUsed) {
-    terminal.reset();
-  }
-  terminalUsed = true;
-  log.clear();
-  ended.hidden = true;
-  const streams = { show: output.show, whenDrawn: output.whenDrawn, waits };
-  let status;
-  try {
-    const play = await games;
-    const { started, ended } = play(gameConsole(session, streams));
-    await started;
-    document.getElementById('not-loaded')?.remove();
-    keys.take(true);
-    status = await ended;
-  } catch (error) {
-    session.over = true;
-    keys.take(false);
-    tellNotLoaded(error);
-    return;
-  }
-  end(session, status);
-}
-
-// The game waits for a line, all it wrote before on screen: what it said is
-// spoken, and the first time, the page marks it for any tool that measures
-// the page (a user timing mark).
-function waits(session) {
-  log.say(takeUnspoken(session));
-  if (performance.getEntriesByName(kReadyMark).length === 0) {
-    performance.mark(kReadyMark);
-  }
-}
 
 // The licences open beside the game (licences.js), a module asked for at the
 // first plain click on their link; a click that opens a new tab, or a page
@@ -174,8 +122,8 @@ function followTheLicencesLink() {
   }
 }
 
-// The terminal (xterm.js with its fit addon), the pty, and the games, which
-// start.js has begun to load before this script came: each game is an
+// The terminal (xterm.js with its fit addon), the pty, and the games
+// (whenPlayable), which start.js has begun to load before this script came: each game is an
 // instance of the game's code, compiled once, so that Play again needs
 // nothing from the network and plays the build the page was loaded with,
 // whatever has been deployed since. A part that fails is told, and nothing
@@ -187,14 +135,14 @@ function followTheLicencesLink() {
 // from its top, and stays out of the mode in which keys reach the terminal.
 async function loadTheParts() {
   try {
-    const [terminal, pty, { games }] = await Promise.all([
+    const [terminal, pty, { whenPlayable }] = await Promise.all([
       moduleOfThisBuild('xterm.js'),
       moduleOfThisBuild('xterm-pty.js'),
       moduleOfThisBuild('start.js'),
       documentParsed(),
     ]);
-    await Promise.race([games, pageLoaded()]);
-    return { ...terminal, openpty: pty.openpty, games };
+    await Promise.race([whenPlayable, pageLoaded()]);
+    return { ...terminal, openpty: pty.openpty, whenPlayable };
   } catch (error) {
     await documentParsed();
     tellNotLoaded(error);
@@ -217,34 +165,13 @@ function untilEvent(already, target, event) {
     : new Promise((resolve) => target.addEventListener(event, resolve, { once: true }));
 }
 
-// Ends a game: a note in the player's words below its last output, set
-// apart from it, a terminal and keys that take no more, and the way to a
-// new game. The status is told once the note is on screen.
-function end(session, status, before = '') {
-  if (session.over) {
-    return;
-  }
-  session.over = true;
-  coins.waiting = false;
-  session.resumeRead = null;
-  keys.take(false);
-  const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} ${kPlayAgainNote}\n`);
-  session.unspoken.push(bytes);
-  output.show(bytes);
-  output.whenDrawn(() => {
-    log.say(takeUnspoken(session));
-    ended.hidden = false;
-    coins.exitStatus = status;
-  });
-}
-
 // The game could not be loaded or started: the player is told so where a
 // screen reader says it at once, in place of index.html's own note.
 function tellNotLoaded(error) {
   console.error(error);
   document.getElementById('not-loaded')?.remove();
   document.getElementById('problem').textContent = kNotLoaded;
-  coins.exitStatus = kNotStarted;
+  endShown(kNotStarted);
 }
 
 // An offline copy of the page's files (worker.js), where the browser allows
@@ -259,4 +186,4 @@ function loaded() {
 }
 pageLoaded().then(loaded);
 
-startGame();
+games.start();

@@ -1,6 +1,8 @@
 // The record of the game in play that tests and tools outside the page
-// watch, as window.coins (page.js puts it there). A new game (Play again)
-// sets every field back as a fresh page has it.
+// watch, as window.coins (page.js puts it there), told each step of a
+// game's way by its session (session.js) through the verbs below: nothing
+// else assigns its fields. A new game (Play again) sets every field back as
+// a fresh page has it.
 // - stdout: the bytes the game has written to standard output, in order:
 //   all of them, or in a long session the last kStdoutKept at least.
 // - stdoutDropped: how many bytes before those are no longer kept.
@@ -20,7 +22,7 @@
 // given, and shows all it had to say, once waiting is true and waitedAfter
 // equals commits; or else once exitStatus is set.
 
-import { joined } from './bytes.js';
+import { joined } from '../common/bytes.js';
 
 const kFresh = { exitStatus: null, waiting: false, commits: 0, waitedAfter: 0, stdoutDropped: 0 };
 export const coins = { ...kFresh, screenText: () => '' };
@@ -71,6 +73,38 @@ export function holdWaiting() {
   return () => {
     coins.waiting ||= waiting && coins.commits === commits;
   };
+}
+
+// A line handed to the game: it waits no more.
+export function lineGiven() {
+  coins.commits += 1;
+  coins.waiting = false;
+}
+
+// The game found no line left, and waits for one...
+export function waitBegun() {
+  coins.waitedAfter = coins.commits;
+}
+
+// ...and all it wrote before is on screen.
+export function waitShown() {
+  coins.waiting = true;
+}
+
+// The game takes no more.
+export function gameStopped() {
+  coins.waiting = false;
+}
+
+// The page's closing note is on screen: the game's exit status, or 1 for a
+// game that could not be loaded or started.
+export function endShown(status) {
+  coins.exitStatus = status;
+}
+
+// The terminal's text, as screenText(), from now on.
+export function watchScreen(text) {
+  coins.screenText = text;
 }
 
 export function freshRecord() {

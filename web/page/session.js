@@ -1,16 +1,25 @@
-// One game's session: the lines the terminal has handed it and it has not
-// read yet, the read that waits for one, and whether it has ended; and the
-// console its module writes and reads through (coins_io.js). A game that
-// has ended, or been replaced by a new one, writes and reads no more.
+// The page's half of a game, on a key's way from the terminal's line
+// discipline (page.js) to the game's worker (game_worker.js) and back to
+// the output (output.js): the one owner of the game in play. It begins a
+// game (a fresh terminal, record and spoken log), hands it the lines the
+// terminal gives, keeps the read that waits for one and what the game has
+// said since it last waited, and ends it (its note, its status, the keys
+// off), telling the record that watchers read (record.js) each step. No
+// other module writes a session.
 
-import { takeLine } from './bytes.js';
-import { coins, recordStdout } from './record.js';
+import { takeLine } from '../common/bytes.js';
+import { freshRecord, gameStopped, endShown, lineGiven, recordStdout, waitBegun, waitShown } from './record.js';
 
 const kStandardOutput = 1;
 export const kInterrupted = 130; // what a shell reports for a program ended by Ctrl-C
+// Once a game has ended, Tab goes from the terminal to Play again.
+const kPlayAgainNote = 'To play again, choose Play again (Tab, then Enter).';
+const kReadyMark = 'coins: ready for input';
 
+// One game's session: the lines the terminal has handed it and it has not
+// read yet, the read that waits for one, whether it has ended, and what it
+// has written since it last waited, to be spoken.
 export function newSession() {
-  // unspoken: what the game has written since it last waited, to be spoken
   return { lines: [], resumeRead: null, over: false, unspoken: [] };
 }
 
@@ -18,11 +27,10 @@ export function newSession() {
 // read that waits takes at once.
 export function giveLine(session, line) {
   session.lines.push(line);
-  coins.commits += 1;
+  lineGiven();
   if (session.resumeRead) {
     const resume = session.resumeRead;
     session.resumeRead = null;
-    coins.waiting = false;
     resume();
   }
 }
@@ -32,6 +40,14 @@ export function takeUnspoken(session) {
   const pieces = session.unspoken;
   session.unspoken = [];
   return pieces;
+}
+
+// A session that has ended writes and reads no more, and its read that
+// waits is forgotten.
+export function stop(session) {
+  session.over = true;
+  session.resumeRead = null;
+  gameStopped();
 }
 
 // The console of the session: show(bytes) puts what the game writes on
@@ -56,13 +72,13 @@ export function gameConsole(session, { show, whenDrawn, waits }) {
       if (session.lines.length > 0) {
         return Promise.resolve(takeLine(session.lines, capacity));
       }
-      coins.waitedAfter = coins.commits;
+      waitBegun();
       return new Promise((resolve) => {
         const resume = () => resolve(takeLine(session.lines, capacity));
         session.resumeRead = resume;
         whenDrawn(() => {
           if (session.resumeRead === resume) {
-            coins.waiting = true;
+            waitShown();
             waits(session);
           }
         });
@@ -80,4 +96,99 @@ export function endNote(status) {
     return 'You stopped the game with Ctrl-C.';
   }
   return `The game stopped with an error (exit status ${status}).`;
+}
+
+// The games of the page, one in play at a time, each a fresh instance of
+// the game's module as on a fresh page: whenPlayable, a promise of
+// play(streams) (game_worker.js); the terminal, its output and the spoken
+// log; the keys, taken on and off; the element shown once a game has
+// ended; and notLoaded(error), which tells a game that could not be loaded
+// or started. Returns start(), which begins a new game, line(bytes) and
+// interrupt() for what the terminal gives, and inPlay().
+export function gameSessions({ whenPlayable, terminal, output, log, keys, endedElement, notLoaded }) {
+  let session = null;
+  // A terminal fresh from open() needs no reset, which would draw all its
+  // rows again.
+  let terminalUsed = false;
+
+  const inPlay = () => session !== null && !session.over;
+
+  // The game waits for a line, all it wrote before on screen: what it said
+  // is spoken, and the first time, the page marks it for any tool that
+  // measures the page (a user timing mark).
+  const waits = (waiting) => {
+    log.say(takeUnspoken(waiting));
+    if (performance.getEntriesByName(kReadyMark).length === 0) {
+      performance.mark(kReadyMark);
+    }
+  };
+
+  // Ends a game: a note in the player's words below its last output, set
+  // apart from it, a terminal and keys that take no more, and the way to a
+  // new game. The status is told once the note is on screen.
+  const end = (ending, status, before = '') => {
+    if (ending.over) {
+      return;
+    }
+    stop(ending);
+    keys.take(false);
+    const bytes = new TextEncoder().encode(`${before}\n${endNote(status)} ${kPlayAgainNote}\n`);
+    ending.unspoken.push(bytes);
+    output.show(bytes);
+    output.whenDrawn(() => {
+      log.say(takeUnspoken(ending));
+      endedElement.hidden = false;
+      endShown(status);
+    });
+  };
+
+  // A new game on the page as it was at load: an empty terminal, the keys
+  // to tap live, the record as a fresh page has it, and the game's module
+  // instantiated anew, so that nothing of the last game's run is left.
+  const start = async () => {
+    const starting = newSession();
+    session = starting;
+    freshRecord();
+    output.drop();
+    if (terminalUsed) {
+      terminal.reset();
+    }
+    terminalUsed = true;
+    log.clear();
+    endedElement.hidden = true;
+    const streams = gameConsole(starting, { show: output.show, whenDrawn: output.whenDrawn, waits });
+    let status;
+    try {
+      const play = await whenPlayable;
+      const { started, ended } = play(streams);
+      await started;
+      document.getElementById('not-loaded')?.remove();
+      keys.take(true);
+      status = await ended;
+    } catch (error) {
+      stop(starting);
+      keys.take(false);
+      notLoaded(error);
+      return;
+    }
+    end(starting, status);
+  };
+
+  return {
+    start,
+    inPlay,
+    line(bytes) {
+      if (inPlay()) {
+        giveLine(session, bytes);
+      }
+    },
+    // The terminal echoes ^C once the signal is on its way: the note
+    // follows it.
+    interrupt() {
+      if (inPlay()) {
+        const interrupted = session;
+        queueMicrotask(() => end(interrupted, kInterrupted, '\n'));
+      }
+    },
+  };
 }

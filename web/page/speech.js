@@ -2,7 +2,7 @@
 // log. The terminal's rows are for reading; xterm.js's own live region,
 // which gives up on a menu as "too much output", is silenced and kept empty.
 
-import { joined } from './bytes.js';
+import { joined } from '../common/bytes.js';
 
 // The lines of the game's text as the log speaks them: each line that holds
 // a letter or a digit, in order, with its runs of stars and arrows

@@ -1,13 +1,13 @@
 // The page's first script: it starts what the first menu waits for
 // longest, the game's worker and the game's code, before the terminal and
 // the page's own script have come. index.html runs it as soon as it comes;
-// page.js takes the games from it (games.js), as a module of the same
-// address, which a page runs once.
+// page.js takes the games from it (game_worker.js), as a module of the
+// same address, which a page runs once.
 
 import { addressInThisBuild, kBuild } from './addresses.js';
-import { gameWorker } from './games.js';
+import { gameWorker } from './game_worker.js';
 
-// The game's code as it comes (games.js compiles it, or the worker).
+// The game's code as it comes (game_worker.js compiles it, or the worker).
 async function theGamesCode() {
   const response = await fetch(`coins.wasm${kBuild}`);
   if (!response.ok) {
@@ -16,7 +16,7 @@ async function theGamesCode() {
   return response.arrayBuffer();
 }
 
-// play(console), once the worker runs and has the code; a failure of either
+// play(streams), once the worker runs and has the code; a failure of either
 // is told by page.js, which waits for it.
-export const games = gameWorker(addressInThisBuild('game.js'), theGamesCode());
-games.catch(() => {});
+export const whenPlayable = gameWorker(addressInThisBuild('game.js'), theGamesCode());
+whenPlayable.catch(() => {});

@@ -5,11 +5,11 @@
 
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { joined, takeLine, wrappedAtSpaces } from '../page/bytes.js';
+import { joined, takeLine, wrappedAtSpaces } from '../common/bytes.js';
 import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js';
 import { kMostAtOnce, terminalOutput } from '../page/output.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
-import { gameConsole, giveLine, newSession, takeUnspoken } from '../page/session.js';
+import { gameConsole, giveLine, newSession, stop, takeUnspoken } from '../page/session.js';
 import { spokenLines, whatToSay } from '../page/speech.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
@@ -422,7 +422,7 @@ test("a game's console: a read waits for a line, standard output is recorded and
   assert.equal(textOf(await third), 'c\n');
   assert.deepEqual(shown, ['menu\n', 'an error\n']);
   assert.equal(textOf(coins.stdout), 'menu\n');
-  session.over = true;
+  stop(session);
   console.write(1, bytes('late\n'));
   assert.equal(textOf(coins.stdout), 'menu\n');
   assert.equal(shown.length, 2);

@@ -1,51 +1,57 @@
-// The games of the page, each played in the page's one worker (game.js),
-// off the page's own thread: the page answers a key while the game
-// computes. gameWorker(address, code) starts the worker, hands it the
-// game's code once that comes (a promise of its bytes; compiled, if the
-// page has compiled it by then), and resolves, once it runs and has the
-// code, to play(console), which begins a new game, a fresh instance of the
-// code, whose writes and reads go to the console (session.js). It returns
-// { started, ended }: promises of the game's start, and of its exit status.
-// A game before it is left where it waits, its messages unanswered: the
-// page has ended it.
+// The page's end of the game's worker (game/game.js), on a key's way from
+// the session (session.js) to the game and back: each game is played in the
+// page's one worker, off the page's own thread, so that the page answers a
+// key while the game computes. gameWorker(address, code) starts the worker,
+// hands it the game's code once that comes (a promise of its bytes;
+// compiled, if the page has compiled it by then), and resolves, once it
+// runs and has the code, to play(streams), which begins a new game, a fresh
+// instance of the code, whose writes and reads go to the streams (the
+// session's console). It returns { started, ended }: promises of the game's
+// start, and of its exit status. A game before it is left where it waits,
+// its messages unanswered: the page has ended it. What passes is named in
+// common/messages.js.
 // The first game is begun with the code, before the page asks for it: it
 // runs to its first read while the page sets up its terminal, and what it
-// has said waits for the console the first play() gives it.
+// has said waits for the streams the first play() gives it.
+
+import { kCode, kExited, kFailed, kLine, kPlay, kRead, kReady, kStarted, kWrite } from '../common/messages.js';
 
 export function gameWorker(address, code) {
   const worker = new Worker(address, { type: 'module' });
-  let games = 0;
-  // The first game's messages, and a failure of the worker, until play()
-  // gives it a console.
+  // The number of the last game begun.
+  let lastGame = 0;
+  // The game begun ahead: its number, its messages and a failure of the
+  // worker, kept until play() gives it streams; then the game in play, the
+  // one whose messages are answered.
   let ahead = null;
   let playing = null;
 
-  const play = (console) => {
+  const play = (streams) => {
     const begun = ahead;
     ahead = null;
     if (!begun) {
-      games += 1;
+      lastGame += 1;
     }
-    const game = begun?.game ?? games;
+    const game = begun?.game ?? lastGame;
     const started = settled();
     const ended = settled();
     const fail = (error) => {
       started.reject(error);
       ended.reject(error);
     };
-    playing = { game, console, started, ended, fail };
+    playing = { game, streams, started, ended, fail };
     if (begun) {
       begun.messages.forEach(handle);
       if (begun.failed) {
         fail(begun.failed);
       }
     } else {
-      worker.postMessage({ play: game });
+      worker.postMessage({ kind: kPlay, game });
     }
     return { started: started.promise, ended: ended.promise };
   };
 
-  // A message of a game: the game in play's goes to its console.
+  // A message of a game: the game in play's goes to its streams.
   const handle = (data) => {
     if (ahead?.game === data.game) {
       ahead.messages.push(data);
@@ -54,21 +60,27 @@ export function gameWorker(address, code) {
     if (playing?.game !== data.game) {
       return;
     }
-    const { game, console } = playing;
-    if (data.write !== undefined) {
-      console.write(data.write, data.bytes);
-    } else if (data.read !== undefined) {
-      console.read(data.read).then((line) => {
-        if (playing?.game === game) {
-          worker.postMessage({ game, line }, [line.buffer]);
-        }
-      });
-    } else if (data.started) {
-      playing.started.resolve();
-    } else if (data.status !== undefined) {
-      playing.ended.resolve(data.status);
-    } else if (data.error !== undefined) {
-      playing.fail(new Error(data.error));
+    const { game, streams } = playing;
+    switch (data.kind) {
+      case kWrite:
+        streams.write(data.fd, data.bytes);
+        break;
+      case kRead:
+        streams.read(data.capacity).then((line) => {
+          if (playing?.game === game) {
+            worker.postMessage({ kind: kLine, game, line }, [line.buffer]);
+          }
+        });
+        break;
+      case kStarted:
+        playing.started.resolve();
+        break;
+      case kExited:
+        playing.ended.resolve(data.status);
+        break;
+      case kFailed:
+        playing.fail(new Error(data.error));
+        break;
     }
   };
 
@@ -89,10 +101,10 @@ export function gameWorker(address, code) {
       if (!running || !bytes) {
         return;
       }
-      worker.postMessage({ code: compiled ?? bytes });
-      games = 1;
-      ahead = { game: games, messages: [] };
-      worker.postMessage({ play: games });
+      worker.postMessage({ kind: kCode, code: compiled ?? bytes });
+      lastGame = 1;
+      ahead = { game: lastGame, messages: [] };
+      worker.postMessage({ kind: kPlay, game: lastGame });
       const after = new MessageChannel();
       after.port1.onmessage = () => {
         after.port1.close();
@@ -123,7 +135,7 @@ export function gameWorker(address, code) {
       }
     });
     worker.addEventListener('message', ({ data }) => {
-      if (data.ready) {
+      if (data.kind === kReady) {
         running = true;
         beginAhead();
       } else {

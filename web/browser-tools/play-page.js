@@ -4,14 +4,14 @@
 // do), the keys of a whole game typed. Fails, naming the folder, unless the
 // page comes to its menu and answers every move as the game should.
 //
-//   node tools/play-page.js DIR
+//   node browser-tools/play-page.js DIR
 
 import { launchBrowser, playSession, userTakesAllThree } from '../harness/play.js';
 import { pythonServer } from '../harness/server.js';
 
 const dir = process.argv[2];
 if (!dir) {
-  console.error('usage: node tools/play-page.js DIR');
+  console.error('usage: node browser-tools/play-page.js DIR');
   process.exit(2);
 }
 const server = await pythonServer(dir);

@@ -5,7 +5,7 @@
 // into web/ or the folder given. CI makes them into a folder of its own, so
 // that a change that breaks this tool fails there.
 //
-//   node tools/picture.js [DIR]     (after web/build)
+//   node browser-tools/picture.js [DIR]     (after web/build)
 
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';

@@ -1,18 +1,14 @@
-// The game in a worker of its own, so that the page answers the player
-// while the game computes. web/build bundles this script with the game's
-// glue (coins.js, which emscripten makes). What passes between the page
-// (games.js) and here:
-// - the page posts { code }, the game's code (compiled, or its bytes),
-//   once; then { play } to begin game number play, a fresh instance of the
-//   code, and { game, line } to answer the read that game waits in;
-// - this worker posts { ready } once it runs, and for each game
-//   { game, started }, then { game, write, bytes } for what it wrote (to
-//   standard output, 1, or standard error, 2) and { game, read } for a
-//   read of at most that many bytes of a line, which waits, and at its end
-//   { game, status } or { game, error }.
-// A new game leaves the one before where it waits: the page has ended it.
+// The game's half of a key's way: the game in a worker of its own, so that
+// the page answers the player while the game computes. A line the page
+// hands over (page/game_worker.js) goes to the read the game waits in; what
+// the game writes goes back to the page a few milliseconds' worth at a time.
+// web/build bundles this script with the game's glue (coins.js, which
+// emscripten makes, with coins_io.js for its streams); the messages are
+// those of common/messages.js.
 
 import createCoins from 'coins-glue';
+import { joined, takeLine } from '../common/bytes.js';
+import { kCode, kExited, kFailed, kLine, kPlay, kRead, kReady, kStarted, kWrite } from '../common/messages.js';
 
 // The read that waits, of the game in play.
 let waiting = null;
@@ -25,14 +21,14 @@ let code = null;
 let next = null;
 
 self.onmessage = ({ data }) => {
-  if (data.code !== undefined) {
+  if (data.kind === kCode) {
     code = data.code instanceof WebAssembly.Module ? Promise.resolve(data.code) : WebAssembly.compile(data.code);
     next = anInstance();
-  } else if (data.play !== undefined) {
+  } else if (data.kind === kPlay) {
     const { begin } = next;
     next = anInstance();
-    begin(data.play);
-  } else if (waiting?.game === data.game) {
+    begin(data.game);
+  } else if (data.kind === kLine && waiting?.game === data.game) {
     const { resolve } = waiting;
     waiting = null;
     resolve(data.line);
@@ -55,25 +51,19 @@ function anInstance() {
   // An instance that could not be made, told once its game begins.
   let failedEarly = null;
   let unsent = [];
-  let unsentBytes = 0;
   let unsentTo = null;
   // When the first of the bytes not yet sent was written.
   let unsentSince = 0;
-  // What the game has not yet read of the line the page handed over.
-  let rest = null;
+  // What the game has not yet read of the line the page handed over: the
+  // line, as the reads of common/bytes.js take lines.
+  const rest = [];
   const send = () => {
     if (unsent.length === 0) {
       return;
     }
-    const bytes = new Uint8Array(unsentBytes);
-    let at = 0;
-    for (const piece of unsent) {
-      bytes.set(piece, at);
-      at += piece.length;
-    }
-    postMessage({ game, write: unsentTo, bytes }, [bytes.buffer]);
+    const bytes = joined(unsent);
+    postMessage({ kind: kWrite, game, fd: unsentTo, bytes }, [bytes.buffer]);
     unsent = [];
-    unsentBytes = 0;
   };
   const failed = (error) => {
     if (game === null) {
@@ -81,9 +71,9 @@ function anInstance() {
       return;
     }
     send();
-    postMessage({ game, error: String(error) });
+    postMessage({ kind: kFailed, game, error: String(error) });
   };
-  const console = {
+  const streams = {
     write(fd, bytes) {
       if (fd !== unsentTo) {
         send();
@@ -93,27 +83,24 @@ function anInstance() {
         unsentSince = performance.now();
       }
       unsent.push(bytes);
-      unsentBytes += bytes.length;
       if (performance.now() - unsentSince >= kStreamed) {
         send();
       }
     },
     read(capacity) {
       send();
-      if (rest) {
-        const taken = rest.subarray(0, capacity);
-        rest = rest.length > capacity ? rest.subarray(capacity) : null;
-        return Promise.resolve(taken);
+      if (rest.length > 0) {
+        return Promise.resolve(takeLine(rest, capacity));
       }
       return new Promise((resolve) => {
         waiting = {
           game,
           resolve: (line) => {
-            rest = line.length > capacity ? line.subarray(capacity) : null;
-            resolve(line.subarray(0, capacity));
+            rest.push(line);
+            resolve(takeLine(rest, capacity));
           },
         };
-        postMessage({ game, read: kLineAtOnce });
+        postMessage({ kind: kRead, game, capacity: kLineAtOnce });
       });
     },
   };
@@ -123,7 +110,7 @@ function anInstance() {
       .catch(failed);
     return {};
   };
-  const instance = createCoins({ console, instantiateWasm });
+  const instance = createCoins({ console: streams, instantiateWasm });
   instance.catch(() => {});
   return {
     begin(number) {
@@ -135,15 +122,15 @@ function anInstance() {
       }
       instance
         .then((module) => {
-          postMessage({ game, started: true });
+          postMessage({ kind: kStarted, game });
           return module.ccall('main', 'number', [], [], { async: true });
         })
         .then((status) => {
           send();
-          postMessage({ game, status });
+          postMessage({ kind: kExited, game, status });
         }, failed);
     },
   };
 }
 
-postMessage({ ready: true });
+postMessage({ kind: kReady });

@@ -3,7 +3,7 @@
 // (icon.svg), and drawn by headless Chromium at the sizes an installed app
 // needs (icon-192.png, icon-512.png).
 //
-//   node tools/icons.js
+//   node browser-tools/icons.js
 
 import { writeFileSync } from 'node:fs';
 import { crc32, deflateSync } from 'node:zlib';
