@@ -3,6 +3,7 @@
 // python3 -m http.server, as README says to serve it.
 
 import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import path from 'node:path';
@@ -54,6 +55,10 @@ export const failures = {
 };
 
 export async function serveDist(dir = distDir, { gzip = false, redirects = {} } = {}) {
+  // Every test of a page not built would wait for its menu in vain.
+  if (!existsSync(path.join(dir, 'index.html'))) {
+    throw new Error(`${dir} holds no built page: run web/build first`);
+  }
   const failing = new Map();
   const requests = [];
   const server = createServer(async (request, response) => {

@@ -1,5 +1,6 @@
-// The player's keys on their way to the terminal's line discipline: typed
-// on a keyboard, real or soft, tapped on the page's keys, typed while a
+// The first step of a key's way: the player's keys on their way to the
+// terminal's line discipline (then to the session, session.js): typed on a
+// keyboard, real or soft, tapped on the page's keys, typed while a
 // screen reader has the focus on one of the terminal's rows, or after a
 // click anywhere beside the terminal.
 

@@ -1,4 +1,5 @@
-// The game's output on its way to the terminal. It goes to the terminal
+// The last step of a key's way: the game's answer, from its worker through
+// the session (session.js), on its way to the terminal. It goes to the terminal
 // itself, not through the pty, whose buffers cost the square of what passes
 // at once; the terminal takes its line ends as CR LF (page.js). What the
 // game writes goes as one write while the terminal is not busy with the

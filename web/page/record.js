@@ -1,5 +1,5 @@
-// The record of the game in play that tests and tools outside the page
-// watch, as window.coins (page.js puts it there), told each step of a
+// Beside a key's way: the record of the game in play that tests and tools
+// outside the page watch, as window.coins (page.js puts it there), told each step of a
 // game's way by its session (session.js) through the verbs below: nothing
 // else assigns its fields. A new game (Play again) sets every field back as
 // a fresh page has it.

@@ -1,5 +1,5 @@
-// The spoken log: what the game says, spoken by a screen reader as a polite
-// log. The terminal's rows are for reading; xterm.js's own live region,
+// Beside the last step of a key's way, the output: the spoken log, what the
+// game says, spoken by a screen reader as a polite log. The terminal's rows are for reading; xterm.js's own live region,
 // which gives up on a menu as "too much output", is silenced and kept empty.
 
 import { joined } from '../common/bytes.js';

@@ -1,5 +1,5 @@
-// The page's first script: it starts what the first menu waits for
-// longest, the game's worker and the game's code, before the terminal and
+// Before a key's way begins: the page's first script, which starts what the
+// first menu waits for longest, the game's worker and the game's code, before the terminal and
 // the page's own script have come. index.html runs it as soon as it comes;
 // page.js takes the games from it (game_worker.js), as a module of the
 // same address, which a page runs once.
