@@ -15,9 +15,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No link time in the PE header, so that one source gives one coins.exe.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT -s)
-# What -static links in besides the game, and whose notices go with
-# coins.exe in licenses.txt: MinGW-w64's C runtime and winpthreads (Debian's
-# copyright file of the package that holds them), and GCC's runtime.
-set(COINS_RUNTIME_NOTICES
-    ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-runtime-notice.txt
-    /usr/share/doc/mingw-w64-x86-64-dev/copyright)
+# What -static links in besides the game, whose notices go with coins.exe
+# in licenses.txt, is the download "windows" of data/carried.json: GCC's
+# runtime, and MinGW-w64's C runtime and winpthreads.
+set(COINS_CARRIED windows)

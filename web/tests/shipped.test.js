@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test } from 'node:test';
-import { muslCopyright, sourcesNotices } from '../tools/notices.js';
+import { carriedNotice, carriedNotices, sourcesNotices } from '../tools/notices.js';
 import { openGame, phones } from '../harness/play.js';
 import { contentTypes, distDir } from '../harness/server.js';
 import { servedPage } from './served_page.js';
@@ -64,7 +64,7 @@ test('licenses.txt holds the notices of coins and of what emscripten compiles in
   const shipped = squeezed(notices());
   for (const [part, text] of [
     ['coins', readFileSync(path.join(web, '..', 'LICENSE'), 'utf8')],
-    ['musl', readFileSync(muslCopyright, 'utf8')],
+    ['musl', carriedNotice(carriedNotices.find(({ id }) => id === 'musl'))],
     ['Emscripten', 'Copyright 2010-2022 The Emscripten Authors'],
     ['the MIT licence', 'The above copyright notice and this permission notice shall be included in all copies'],
     ['libc++', 'Apache License 2.0 with LLVM Exceptions'],

@@ -5,8 +5,9 @@
 // to the game. They are read from where
 // each part comes from: coins' LICENSE, the LICENSE file of each npm package
 // the page copies in (package.json's dependencies), and, for what emscripten
-// compiles into game.js and coins.wasm, Debian's copyright file of the
-// emscripten package and musl's own COPYRIGHT.
+// compiles into game.js and coins.wasm, the notices that data/carried.json
+// gives the page: Debian's copyright file of the emscripten package, musl's
+// own COPYRIGHT, and a word on LLVM's runtime.
 //
 //   node tools/notices.js DIST
 
@@ -17,8 +18,10 @@ import { fileURLToPath } from 'node:url';
 
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const dist = path.resolve(process.argv[2] ?? path.join(web, 'dist'));
-const emscriptenCopyright = '/usr/share/doc/emscripten/copyright';
-export const muslCopyright = '/usr/share/emscripten/system/lib/libc/musl/COPYRIGHT';
+// The notices of what the page carries besides its npm packages.
+export const { notices: carriedNotices } = JSON.parse(
+  readFileSync(path.join(web, '..', 'data', 'carried.json'), 'utf8'),
+).page;
 
 // The packages the page copies from node_modules, each with its licence file.
 function shippedPackages() {
@@ -80,12 +83,12 @@ function field(paragraph, name) {
 // Emscripten's own code, its JavaScript runtime among it: Debian's
 // "Files: *" paragraph names its authors, and its licence text stands in a
 // paragraph of its own.
-function emscriptenNotice() {
-  const paragraphs = readFileSync(emscriptenCopyright, 'utf8').split(/\n\s*\n/);
+function emscriptenNotice(copyright) {
+  const paragraphs = readFileSync(copyright, 'utf8').split(/\n\s*\n/);
   const all = paragraphs.find((paragraph) => field(paragraph, 'Files') === '*');
   const expat = paragraphs.find((paragraph) => /^License: Expat\n /.test(paragraph));
   if (!all || !expat) {
-    throw new Error(`${emscriptenCopyright}: no paragraph for Files: * or License: Expat`);
+    throw new Error(`${copyright}: no paragraph for Files: * or License: Expat`);
   }
   const licence = field(expat, 'License').replace(/^Expat\n/, '');
   return (
@@ -99,6 +102,14 @@ function emscriptenNotice() {
 const rule = '='.repeat(72);
 function section(title, body) {
   return `${rule}\n${title}\n${rule}\n\n${body.trim()}\n\n`;
+}
+
+// A notice of data/carried.json: a file, a Debian copyright file, or a text.
+export function carriedNotice({ file, debianCopyright, text }) {
+  if (debianCopyright) {
+    return emscriptenNotice(debianCopyright);
+  }
+  return text ?? readFileSync(path.isAbsolute(file) ? file : path.join(web, '..', file), 'utf8');
 }
 
 // The notices as a page: the text wrapped at the screen's width, in the
@@ -142,18 +153,9 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   for (const { name, version, notice } of shippedPackages()) {
     text += section(`${name} ${version}, from npm`, notice);
   }
-  text += section(
-    'Emscripten: its JavaScript runtime in game.js, and its own code in coins.wasm (its memory allocator, emmalloc, among it)',
-    emscriptenNotice(),
-  );
-  text += section('musl, the C library compiled into coins.wasm', readFileSync(muslCopyright, 'utf8'));
-  text += section(
-    'libc++, libc++abi and compiler-rt, compiled into coins.wasm',
-    'These are under the Apache License 2.0 with LLVM Exceptions, whose\n' +
-      'exception lets portions embedded into an object form by compiling be\n' +
-      'redistributed in that form without the conditions of sections 4(a), 4(b)\n' +
-      'and 4(d): a compiled copy owes no notice.',
-  );
+  for (const notice of carriedNotices) {
+    text += section(notice.title, carriedNotice(notice));
+  }
   // The byte-order mark tells the browser the text is UTF-8 even when the
   // server sends it as text/plain with no charset, as plain servers do.
   writeFileSync(path.join(dist, 'licenses.txt'), `\uFEFF${text}`);
