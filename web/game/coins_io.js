@@ -1,7 +1,7 @@
 // The game's standard streams in the page. Each write goes to the page's
-// console whole; a read waits, without spinning, until the page has a line
+// streams whole; a read waits, without spinning, until the page has a line
 // for it, and gets at most that one line, as from a terminal. The page sets
-// Module.console: write(fd, bytes) and read(capacity), the latter a promise
+// Module.streams: write(fd, bytes) and read(capacity), the latter a promise
 // of at most capacity bytes, none at the end of input.
 mergeInto(LibraryManager.library, {
   fd_write: function (fd, iov, iovcnt, pnum) {
@@ -17,7 +17,7 @@ mergeInto(LibraryManager.library, {
       bytes.set(HEAPU8.subarray(base, base + length), at);
       at += length;
     }
-    Module['console']['write'](fd, bytes);
+    Module['streams']['write'](fd, bytes);
     HEAPU32[pnum >> 2] = total;
     return 0;
   },
@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < iovcnt; i++) {
         capacity += HEAPU32[(iov + i * 8 + 4) >> 2];
       }
-      Module['console']['read'](capacity).then(function (bytes) {
+      Module['streams']['read'](capacity).then(function (bytes) {
         var at = 0;
         for (var j = 0; j < iovcnt && at < bytes.length; j++) {
           var base = HEAPU32[(iov + j * 8) >> 2];

@@ -110,7 +110,7 @@ function anInstance() {
       .catch(failed);
     return {};
   };
-  const instance = createCoins({ console: streams, instantiateWasm });
+  const instance = createCoins({ streams, instantiateWasm });
   instance.catch(() => {});
   return {
     begin(number) {

@@ -389,14 +389,14 @@ test("a game's console: a read waits for a line, standard output is recorded and
   const shown = [];
   let drawn = [];
   const waited = [];
-  const console = gameConsole(session, {
+  const streams = gameConsole(session, {
     show: (piece) => shown.push(textOf(piece)),
     whenDrawn: (action) => drawn.push(action),
     waits: () => waited.push(textOf(joined(takeUnspoken(session)))),
   });
-  console.write(1, bytes('menu\n'));
-  console.write(2, bytes('an error\n'));
-  const read = console.read(4096);
+  streams.write(1, bytes('menu\n'));
+  streams.write(2, bytes('an error\n'));
+  const read = streams.read(4096);
   assert.equal(coins.waiting, false, 'waiting before the output is drawn');
   drawn.forEach((action) => action());
   drawn = [];
@@ -414,16 +414,16 @@ test("a game's console: a read waits for a line, standard output is recorded and
   );
   // a line handed over before the read is taken at once
   giveLine(session, [...bytes('3\n')]);
-  assert.equal(textOf(await console.read(4096)), '3\n');
+  assert.equal(textOf(await streams.read(4096)), '3\n');
   // the next wait begins after the two lines handed over
-  const third = console.read(4096);
+  const third = streams.read(4096);
   assert.deepEqual({ commits: coins.commits, waitedAfter: coins.waitedAfter }, { commits: 2, waitedAfter: 2 });
   giveLine(session, [...bytes('c\n')]);
   assert.equal(textOf(await third), 'c\n');
   assert.deepEqual(shown, ['menu\n', 'an error\n']);
   assert.equal(textOf(coins.stdout), 'menu\n');
   stop(session);
-  console.write(1, bytes('late\n'));
+  streams.write(1, bytes('late\n'));
   assert.equal(textOf(coins.stdout), 'menu\n');
   assert.equal(shown.length, 2);
 });
