@@ -9,6 +9,11 @@ export const kCode = 'code'; // { code }: the game's code, a WebAssembly.Module 
 export const kPlay = 'play'; // { game }: begin game number game, a fresh instance of the code
 export const kLine = 'line'; // { game, line }: the line (bytes) for the read the game waits in
 
+// Between the page (page/page.js) and the offline copy's worker
+// (offline/worker.js).
+export const kShown = 'shown'; // { build }: the page's first menu is on screen; check its build's copy
+export const kNoCopy = 'no-copy'; // { error }: no copy of the page can be kept, so it will not play offline
+
 // From the game's worker.
 export const kReady = 'ready'; // {}: the worker runs and takes messages
 export const kStarted = 'started'; // { game }: the game's main has begun

@@ -94,6 +94,7 @@ const engines = {
     },
     leftOut: {
       installability: 'WebDriver BiDi has no command that asks whether a page can be installed',
+      stopWorker: 'WebDriver BiDi has no command that stops a service worker',
       accessibilityTreeWhileLoading: "WebDriver BiDi's accessibility locator answers only once a page has loaded",
       imeComposition: 'WebDriver BiDi has no command that composes text as an input method does',
       scriptsOff: 'WebDriver BiDi cannot turn scripts off for one page',
@@ -128,6 +129,10 @@ const engines = {
   webkit: {
     leftOut: {
       installability: 'WebDriver has no command that asks whether a page can be installed',
+      stopWorker: 'WebDriver has no command that stops a service worker',
+      // Seen: each file asked for twice, coins.wasm three times.
+      cacheForTheCopy:
+        "its offline worker finds nothing of the page's first load in the browser's cache, from a server that sends no validators",
       imeComposition: 'WebDriver has no command that composes text as an input method does',
       accessibilityTree: 'WebDriver cannot read the accessibility tree',
       scriptsOff: 'WebDriver cannot turn scripts off for one page',

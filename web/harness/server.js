@@ -54,7 +54,8 @@ export const failures = {
   hang: () => {},
 };
 
-export async function serveDist(dir = distDir, { gzip = false, redirects = {} } = {}) {
+// With headers, each file is served with those too, as a host may add them.
+export async function serveDist(dir = distDir, { gzip = false, redirects = {}, headers: hosts = {} } = {}) {
   // Every test of a page not built would wait for its menu in vain.
   if (!existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`${dir} holds no built page: run web/build first`);
@@ -72,7 +73,7 @@ export async function serveDist(dir = distDir, { gzip = false, redirects = {} } 
     const file = path.join(dir, path.normalize(name));
     try {
       const body = await readFile(file);
-      const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream' };
+      const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream', ...hosts };
       const way = failing.get(path.basename(file)) ?? failing.get('*');
       if (way) {
         failures[way](response, body, headers);

@@ -22,11 +22,14 @@ import { followThePage, terminalOutput } from './output.js';
 import { coins, endShown, holdWaiting, screenText, watchScreen } from './record.js';
 import { gameSessions } from './session.js';
 import { spokenLog } from './speech.js';
+import { kNoCopy, kShown } from '../common/messages.js';
 
 const moduleOfThisBuild = (name) => import(addressInThisBuild(name));
 const kNotLoaded = 'The game could not be loaded, so it cannot start. Check your connection, then reload the page.';
 const kNotStarted = 1; // the game could not be loaded or started
 const kLicencesNotLoaded = 'The licences could not be loaded. Check your connection, then choose Licences again.';
+const kNoCopyNote =
+  'The game plays, but this page will not play offline: the server sent a file that is not the one it names';
 const kWidestTerminal = 80;
 
 window.coins = coins;
@@ -175,15 +178,29 @@ function tellNotLoaded(error) {
 }
 
 // An offline copy of the page's files (worker.js), where the browser allows
-// one, made once the page has loaded. A browser may run this module only
-// after the load event (WebKit does): then at once.
-// The worker's address names the build (tools/stamp.js), so that the browser
-// takes the worker of each new build, whatever dates a server gives.
-function loaded() {
-  const build = encodeURIComponent(document.documentElement.dataset.build ?? '');
-  navigator.serviceWorker?.register(`worker.js?build=${build}`, { updateViaCache: 'none' }).catch(() => {});
-  log.settle();
+// one, made once the page has loaded and the first menu is on screen (or
+// the game could not be loaded), so that nothing the menu does not need is
+// fetched before it. A browser may run this module only after the load
+// event (WebKit does): then at once. The worker's address names the build
+// (tools/stamp.js), so that the browser takes the worker of each new build,
+// whatever dates a server gives. A worker that runs the page is told that
+// its menu is on screen, and checks that the copy of its build is whole; one
+// that can keep no copy says so, and the player is told.
+function keepACopy() {
+  const build = document.documentElement.dataset.build ?? '';
+  const { serviceWorker } = navigator;
+  if (!serviceWorker) {
+    return;
+  }
+  serviceWorker.addEventListener('message', ({ data }) => {
+    if (data?.kind === kNoCopy) {
+      document.getElementById('problem').textContent = `${kNoCopyNote} (${data.error})`;
+    }
+  });
+  serviceWorker.register(`worker.js?build=${encodeURIComponent(build)}`, { updateViaCache: 'none' }).catch(() => {});
+  serviceWorker.controller?.postMessage({ kind: kShown, build });
 }
-pageLoaded().then(loaded);
+pageLoaded().then(() => log.settle());
+Promise.all([pageLoaded(), games.firstShown]).then(keepACopy);
 
 games.start();

@@ -104,9 +104,13 @@ export function endNote(status) {
 // log; the keys, taken on and off; the element shown once a game has
 // ended; and notLoaded(error), which tells a game that could not be loaded
 // or started. Returns start(), which begins a new game, line(bytes) and
-// interrupt() for what the terminal gives, and inPlay().
+// interrupt() for what the terminal gives, inPlay(), and firstShown: a
+// promise that the first game's menu is on screen, or that it could not be
+// loaded.
 export function gameSessions({ whenPlayable, terminal, output, log, keys, endedElement, notLoaded }) {
   let session = null;
+  let shown;
+  const firstShown = new Promise((resolve) => (shown = resolve));
   // A terminal fresh from open() needs no reset, which would draw all its
   // rows again.
   let terminalUsed = false;
@@ -121,6 +125,7 @@ export function gameSessions({ whenPlayable, terminal, output, log, keys, endedE
     if (performance.getEntriesByName(kReadyMark).length === 0) {
       performance.mark(kReadyMark);
     }
+    shown();
   };
 
   // Ends a game: a note in the player's words below its last output, set
@@ -169,6 +174,7 @@ export function gameSessions({ whenPlayable, terminal, output, log, keys, endedE
       stop(starting);
       keys.take(false);
       notLoaded(error);
+      shown();
       return;
     }
     end(starting, status);
@@ -177,6 +183,7 @@ export function gameSessions({ whenPlayable, terminal, output, log, keys, endedE
   return {
     start,
     inPlay,
+    firstShown,
     line(bytes) {
       if (inPlay()) {
         giveLine(session, bytes);

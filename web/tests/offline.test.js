@@ -242,3 +242,203 @@ test('a host that moves /index.html to / is followed, on a first visit and after
     server.close();
   }
 });
+
+// The copy takes what the page has just fetched from the browser's cache,
+// checked against its sum, so that a host that sends no validators (no
+// Last-Modified, no ETag) is asked for each file once.
+test(
+  'a first visit from a server without validators asks for no file twice',
+  { skip: leftOut('cacheForTheCopy') },
+  async () => {
+    const dir = copyOfThePage('once');
+    const server = await serveDist(dir);
+    try {
+      const page = await visit(server.url);
+      await page.waitForFunction(
+        (name) =>
+          caches
+            .open(`coins-build-${name}`)
+            .then((cache) => cache.match('build.json'))
+            .then(Boolean),
+        { timeout: 20000 },
+        buildIn(dir),
+      );
+      const asked = new Map();
+      for (const address of server.requests) {
+        const file = address === '/' ? '/index.html' : address;
+        asked.set(file, (asked.get(file) ?? 0) + 1);
+      }
+      const twice = [...asked].filter(([, times]) => times > 1).map(([file, times]) => `${file} ${times} times`);
+      assert.deepEqual(twice, []);
+      await page.close();
+    } finally {
+      server.close();
+    }
+  },
+);
+
+const heldIn = (page, build, file) =>
+  page.evaluate(
+    (name, wanted) =>
+      caches
+        .open(`coins-build-${name}`)
+        .then((cache) => cache.match(wanted))
+        .then(Boolean),
+    build,
+    file,
+  );
+
+test('a copy that lost a file takes it again once a load shows its menu, and plays offline after', async () => {
+  const dir = copyOfThePage('mended');
+  const server = await serveDist(dir);
+  const build = buildIn(dir);
+  try {
+    const page = await visit(server.url);
+    await page.evaluate(
+      (name) => caches.open(`coins-build-${name}`).then((cache) => cache.delete('coins.wasm')),
+      build,
+    );
+    assert.equal(await heldIn(page, build, 'coins.wasm'), false);
+    for (let load = 0; load < 3; load++) {
+      await loadToTheMenu(page, () => page.reload());
+    }
+    await page.waitForFunction(
+      (name) =>
+        caches
+          .open(`coins-build-${name}`)
+          .then((cache) => cache.match('coins.wasm'))
+          .then(Boolean),
+      { timeout: 10000 },
+      build,
+    );
+    await page.close();
+  } finally {
+    server.close();
+  }
+  await playSession(browser, server.url, userTakesAllThree);
+});
+
+// The copy serves each file with the host's headers, so that a load from
+// it is as the host meant it.
+test("the host's headers hold on a load from the copy: a page that may not be framed is not, and a policy without WebAssembly stops the game", async () => {
+  const dir = copyOfThePage('framed');
+  writeFileSync(
+    path.join(dir, 'frame.html'),
+    '<!doctype html><title>a page that frames the game</title><iframe src="./"></iframe>',
+  );
+  const framing = await serveDist(dir, {
+    headers: { 'Content-Security-Policy': "frame-ancestors 'none'", 'X-Frame-Options': 'DENY' },
+  });
+  try {
+    const page = await visit(framing.url);
+    await loadToTheMenu(page, () => page.reload());
+    await page.goto(new URL('frame.html', framing.url).href);
+    const framed = await page.evaluate(
+      () =>
+        new Promise((resolve) =>
+          setTimeout(() => {
+            try {
+              resolve(typeof document.querySelector('iframe').contentWindow.coins === 'object');
+            } catch {
+              resolve(false);
+            }
+          }, 3000),
+        ),
+    );
+    assert.equal(framed, false, 'the game was framed');
+    await page.close();
+  } finally {
+    framing.close();
+  }
+  const noWasm = await serveDist(copyOfThePage('no-wasm'), {
+    headers: { 'Content-Security-Policy': "script-src 'self'" },
+  });
+  try {
+    const page = await visit(noWasm.url);
+    await page.waitForFunction(() => coins.exitStatus === 1, { timeout: 10000 });
+    for (let load = 0; load < 2; load++) {
+      await page.reload();
+      await page.waitForFunction(() => typeof coins === 'object' && coins.exitStatus === 1, { timeout: 10000 });
+    }
+    await page.close();
+  } finally {
+    noWasm.close();
+  }
+});
+
+// A deploy under an open tab: the tab goes on with its own build, its
+// licences too, and its build's copy stays while it lives, though the
+// browser stops the worker, which then knows nothing of it but what it kept.
+test("a tab open across a deploy shows its own build's licences, and keeps its build's copy", async () => {
+  const dir = copyOfThePage('across');
+  const server = await serveDist(dir);
+  const first = buildIn(dir);
+  try {
+    const tab = await visit(server.url);
+    await loadToTheMenu(tab, () => tab.reload());
+    rebuild(dir, () => writeFileSync(path.join(dir, 'licenses.txt'), 'The licences of the second build.\n'));
+    const other = await browser.newPage();
+    await loadToTheMenu(other, () => other.goto(server.url));
+    if (!leftOut('stopWorker')) {
+      const cdp = await other.createCDPSession();
+      await cdp.send('ServiceWorker.enable');
+      await cdp.send('ServiceWorker.stopAllWorkers');
+    }
+    await loadToTheMenu(other, () => other.reload());
+    assert.equal(await other.evaluate(() => document.documentElement.dataset.build), buildIn(dir));
+    assert.ok(await tab.evaluate((name) => caches.has(`coins-build-${name}`), first), "the tab's build was deleted");
+    await tab.bringToFront?.();
+    await tab.click('#licences-link');
+    await tab.waitForFunction(() => document.querySelector('#licences pre').textContent.length > 0, { timeout: 10000 });
+    const shown = await tab.evaluate(() => document.querySelector('#licences pre').textContent);
+    assert.ok(!shown.includes('The licences of the second build.'), "the tab shows the new build's licences");
+    assert.ok(shown.includes('coins'), shown.slice(0, 200));
+    await tab.close();
+    await other.close();
+  } finally {
+    server.close();
+  }
+});
+
+// A host that changes a file of the page (an optimiser that recompresses an
+// icon, a banner put into index.html): a copy of the rest, or a page that
+// says it will not play offline.
+test('a host that rewrites an icon still gives a copy; one that rewrites index.html is told the page will not play offline', async () => {
+  const iconDir = copyOfThePage('icon');
+  writeFileSync(
+    path.join(iconDir, 'icon-512.png'),
+    Buffer.concat([readFileSync(path.join(iconDir, 'icon-512.png')), Buffer.from([0])]),
+  );
+  const iconHost = await serveDist(iconDir);
+  try {
+    const page = await visit(iconHost.url);
+    await page.waitForFunction(
+      (name) =>
+        caches
+          .open(`coins-build-${name}`)
+          .then((cache) => cache.match('build.json'))
+          .then(Boolean),
+      { timeout: 20000 },
+      buildIn(iconDir),
+    );
+    await page.close();
+  } finally {
+    iconHost.close();
+  }
+  await playSession(browser, iconHost.url, userTakesAllThree);
+
+  const bannerDir = copyOfThePage('banner');
+  const index = path.join(bannerDir, 'index.html');
+  writeFileSync(index, readFileSync(index, 'utf8').replace('<body>', '<body><p>Hosted for free!</p>'));
+  const bannerHost = await serveDist(bannerDir);
+  try {
+    const page = await browser.newPage();
+    await loadToTheMenu(page, () => page.goto(bannerHost.url));
+    await page.waitForFunction(() => document.getElementById('problem').textContent.includes('will not play offline'), {
+      timeout: 20000,
+    });
+    await page.close();
+  } finally {
+    bannerHost.close();
+  }
+});

@@ -30,7 +30,9 @@ test('every address in index.html names the build', () => {
   const build = buildIn(distDir);
   const index = readFileSync(path.join(distDir, 'index.html'), 'utf8');
   assert.match(index, new RegExp(`data-build="${build}"`));
-  for (const [, address] of index.matchAll(/(?:href|src)="([^"]+\.(?:css|js|wasm)(?:\?[^"]*)?)"/g)) {
+  const addresses = [...index.matchAll(/(?:href|src)="([^"]+\.(?:css|js|wasm|json|svg|png|html)(?:\?[^"]*)?)"/g)];
+  assert.ok(addresses.length >= 11, `${addresses.length} addresses`);
+  for (const [, address] of addresses) {
     assert.ok(address.endsWith(`?build=${build}`), `index.html: ${address}`);
   }
 });

@@ -25,7 +25,11 @@ const manifest = 'build.json';
 const worker = 'worker.js';
 const unnamed = 'data-build=""';
 const nameIn = /data-build="[^"]*"/;
-const addresses = /((?:href|src)="[^"?#/]+\.(?:css|js|wasm))(?:\?build=[0-9a-f]*)?"/g;
+// Every file index.html names: the scripts, styles and the game's code, and
+// also the manifest, the icons and the licences' page, so that each request
+// of a page names its build, and the offline copy answers it from that
+// build whatever it has been through since.
+const addresses = /((?:href|src)="[^"?#/]+\.(?:css|js|wasm|json|svg|png|html))(?:\?build=[0-9a-f]*)?"/g;
 
 const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
 const read = (name) => readFileSync(path.join(dist, name));
