@@ -379,6 +379,16 @@ test("a tab open across a deploy shows its own build's licences, and keeps its b
     rebuild(dir, () => writeFileSync(path.join(dir, 'licenses.txt'), 'The licences of the second build.\n'));
     const other = await browser.newPage();
     await loadToTheMenu(other, () => other.goto(server.url));
+    // The second build's worker, which its page registers, has taken over,
+    // and is idle: a browser stops a worker that has nothing left to do.
+    await other.waitForFunction(
+      (name) =>
+        navigator.serviceWorker
+          .getRegistration()
+          .then((found) => !found.installing && !found.waiting && found.active?.scriptURL.endsWith(`build=${name}`)),
+      { timeout: 10000 },
+      buildIn(dir),
+    );
     if (!leftOut('stopWorker')) {
       const cdp = await other.createCDPSession();
       await cdp.send('ServiceWorker.enable');
@@ -387,6 +397,7 @@ test("a tab open across a deploy shows its own build's licences, and keeps its b
     await loadToTheMenu(other, () => other.reload());
     assert.equal(await other.evaluate(() => document.documentElement.dataset.build), buildIn(dir));
     assert.ok(await tab.evaluate((name) => caches.has(`coins-build-${name}`), first), "the tab's build was deleted");
+    assert.ok(await heldIn(tab, first, 'licenses.txt'), "the tab's build holds no licences");
     await tab.bringToFront?.();
     await tab.click('#licences-link');
     await tab.waitForFunction(() => document.querySelector('#licences pre').textContent.length > 0, { timeout: 10000 });
