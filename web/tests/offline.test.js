@@ -3,8 +3,12 @@
 // files failing or never answering; the browser finds nothing that keeps it
 // from being installed; a new build reaches the player at the next load,
 // whole, even from a server that dates it as the old one, and the old copy
-// goes; a page open while a new build is deployed plays it out; and a host
-// that moves index.html to / is followed.
+// goes; a page open while a new build is deployed plays it out; a host
+// that moves index.html to / is followed; a first visit asks for each file
+// once; a copy that lost a file takes it again; the host's headers hold on
+// a load from the copy; a tab open across a deploy keeps its build, its
+// licences too; and a host that rewrites a file gets a copy of the rest, or
+// a page that says it will not play offline.
 
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
