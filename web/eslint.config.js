@@ -25,6 +25,7 @@ export default [
   // Each room with the globals of where its code runs: the page's thread,
   // the game's worker, the offline copy's worker, and both of the first two.
   { files: ['page/**/*.js'], languageOptions: { globals: globals.browser } },
+  { files: ['page/early_notes.js'], languageOptions: { sourceType: 'script' } },
   { files: ['game/**/*.js'], languageOptions: { globals: globals.worker } },
   { files: ['game/coins_io.js'], languageOptions: { sourceType: 'script', globals: emscriptenLibrary } },
   { files: ['offline/**/*.js'], languageOptions: { globals: globals.serviceworker } },

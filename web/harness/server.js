@@ -54,8 +54,9 @@ export const failures = {
   hang: () => {},
 };
 
-// With headers, each file is served with those too, as a host may add them.
-export async function serveDist(dir = distDir, { gzip = false, redirects = {}, headers: hosts = {} } = {}) {
+// With headers, each file is served with those too, as a host may add them;
+// with types, the type of each extension named, as a host may get it wrong.
+export async function serveDist(dir = distDir, { gzip = false, redirects = {}, headers: hosts = {}, types = {} } = {}) {
   // Every test of a page not built would wait for its menu in vain.
   if (!existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`${dir} holds no built page: run web/build first`);
@@ -73,7 +74,8 @@ export async function serveDist(dir = distDir, { gzip = false, redirects = {}, h
     const file = path.join(dir, path.normalize(name));
     try {
       const body = await readFile(file);
-      const headers = { 'Content-Type': contentTypes[path.extname(file)] ?? 'application/octet-stream', ...hosts };
+      const type = types[path.extname(file)] ?? contentTypes[path.extname(file)] ?? 'application/octet-stream';
+      const headers = { 'Content-Type': type, ...hosts };
       const way = failing.get(path.basename(file)) ?? failing.get('*');
       if (way) {
         failures[way](response, body, headers);

@@ -173,7 +173,9 @@ function untilEvent(already, target, event) {
 function tellNotLoaded(error) {
   console.error(error);
   document.getElementById('not-loaded')?.remove();
-  document.getElementById('problem').textContent = kNotLoaded;
+  // What early_notes.js told (a page opened from the disk) says more.
+  const problem = document.getElementById('problem');
+  problem.textContent ||= kNotLoaded;
   endShown(kNotStarted);
 }
 

@@ -2,12 +2,15 @@
 // WebAssembly is missing, cut short, not the file it should be or never
 // comes, the player is told in words, in an alert, within 10 s, and the keys
 // to tap are off. The page with scripts off says that it needs them, and
-// offers no keys.
+// offers no keys; opened from the disk, or with its scripts sent as text,
+// it says why at once.
 
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import { engine, launchBrowser, leftOut, phones } from '../harness/play.js';
-import { serveDist } from '../harness/server.js';
+import { distDir, serveDist } from '../harness/server.js';
 
 const kToldWithin = 10000; // ms
 const kScripts = ['start.js', 'page.js', 'game.js', 'coins.wasm', 'xterm.js', 'xterm-pty.js'];
@@ -105,3 +108,38 @@ test(
     server.close();
   },
 );
+
+// Where the page's modules cannot run at all, its classic script tells why
+// at once (page/early_notes.js): a page opened from the disk, and a server
+// that sends the scripts as plain text.
+test('opened from the disk, the page says at once that a web server must serve it, and how', async () => {
+  const page = await browser.newPage();
+  try {
+    await page.goto(pathToFileURL(path.join(distDir, 'index.html')).href);
+    await page.waitForFunction(() => document.getElementById('problem').textContent !== '', { timeout: 3000 });
+    const seen = await told(page);
+    assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
+    assert.match(seen.alerts[0], /must be served by a web server/);
+    assert.match(seen.alerts[0], /python3 -m http\.server 8000/);
+  } finally {
+    await page.close();
+  }
+});
+
+test("a server that sends the scripts as plain text is told as the server's fault, at once", async () => {
+  const server = await serveDist(undefined, { types: { '.js': 'text/plain' } });
+  const page = await browser.newPage();
+  try {
+    await engine.beginLoad(page, server.url);
+    await page.waitForFunction(() => document.getElementById('problem')?.textContent.includes('JavaScript'), {
+      timeout: 3000,
+    });
+    const seen = await told(page);
+    assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
+    assert.match(seen.alerts[0], /sends \S+\.js as text\/plain, not as JavaScript/);
+    assert.equal(seen.keysLive, 0, 'keys to tap left live');
+  } finally {
+    server.close();
+    await page.close();
+  }
+});

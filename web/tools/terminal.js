@@ -34,6 +34,12 @@ const xtermSources = {
       const file = path.join(xterm, name);
       return { path: existsSync(`${file}.ts`) ? `${file}.ts` : `${file}.d.ts` };
     });
+    // A file named from beside it (./Linkifier), as xterm.js's own sources
+    // sometimes name one, is left out by its name from the root too.
+    builder.onResolve({ filter: /^\.\.?\// }, ({ path: relative, resolveDir }) => {
+      const name = path.relative(xterm, path.join(resolveDir, relative));
+      return name in leftOut ? { path: name, namespace: 'left-out' } : undefined;
+    });
     builder.onLoad({ filter: /\.d\.ts$/ }, () => ({ loader: 'ts' }));
     builder.onLoad({ filter: /.*/, namespace: 'left-out' }, ({ path: name }) => ({
       contents: leftOut[name],

@@ -1,0 +1,51 @@
+// Before a key's way can begin: the page's one classic script, which tells
+// at once what keeps the page's modules from running at all, where a
+// module could tell nothing. A browser refuses module scripts from a page
+// opened from the disk, and from a server that sends them as another type
+// than JavaScript; it runs a classic script from either.
+(() => {
+  const kFromAFile =
+    'coins must be served by a web server: a browser runs its scripts only from one, not from a file opened from the disk. ' +
+    'In this folder, run  python3 -m http.server 8000  then open http://localhost:8000/ (README.txt says more).';
+  const kWrongType = (file, type) =>
+    `The server sends ${file} as ${type || 'a file of no type'}, not as JavaScript, so the browser does not run it: ` +
+    'the server must send .js files as text/javascript.';
+
+  // The note stands where a screen reader says it at once, in place of the
+  // one that would tell a load that has not ended, later.
+  const tell = (note) => {
+    const told = () => {
+      document.getElementById('not-loaded')?.remove();
+      document.getElementById('problem').textContent = note;
+    };
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', told, { once: true });
+    } else {
+      told();
+    }
+  };
+
+  if (location.protocol === 'file:') {
+    tell(kFromAFile);
+    return;
+  }
+  // A script of the page that fails to run: the server's type for it.
+  document.addEventListener(
+    'error',
+    ({ target }) => {
+      if (!(target instanceof HTMLScriptElement) || !target.src) {
+        return;
+      }
+      fetch(target.src).then(
+        (response) => {
+          const type = response.headers.get('Content-Type') ?? '';
+          if (response.ok && !/javascript|ecmascript/i.test(type)) {
+            tell(kWrongType(new URL(target.src).pathname.split('/').pop(), type.split(';')[0]));
+          }
+        },
+        () => {},
+      );
+    },
+    true,
+  );
+})();
