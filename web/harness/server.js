@@ -55,8 +55,12 @@ export const failures = {
 };
 
 // With headers, each file is served with those too, as a host may add them;
-// with types, the type of each extension named, as a host may get it wrong.
-export async function serveDist(dir = distDir, { gzip = false, redirects = {}, headers: hosts = {}, types = {} } = {}) {
+// with types, the type of each extension named, as a host may get it wrong;
+// with rate, each file sent at that many bytes a second, as over a slow line.
+export async function serveDist(
+  dir = distDir,
+  { gzip = false, redirects = {}, headers: hosts = {}, types = {}, rate = 0 } = {},
+) {
   // Every test of a page not built would wait for its menu in vain.
   if (!existsSync(path.join(dir, 'index.html'))) {
     throw new Error(`${dir} holds no built page: run web/build first`);
@@ -86,7 +90,12 @@ export async function serveDist(dir = distDir, { gzip = false, redirects = {}, h
         headers['Content-Encoding'] = 'gzip';
       }
       response.writeHead(200, headers);
-      response.end(compress ? gzipSync(body, { level: 9 }) : body);
+      const sent = compress ? gzipSync(body, { level: 9 }) : body;
+      if (rate > 0) {
+        sendSlowly(response, sent, rate);
+      } else {
+        response.end(sent);
+      }
     } catch {
       response.writeHead(404);
       response.end();
@@ -104,6 +113,26 @@ export async function serveDist(dir = distDir, { gzip = false, redirects = {}, h
     fail: (name, way) => failing.set(name, way),
     heal: () => failing.clear(),
   };
+}
+
+// A tenth of a second's worth at a time.
+function sendSlowly(response, bytes, rate) {
+  const piece = Math.max(1, Math.round(rate / 10));
+  let at = 0;
+  const next = () => {
+    if (response.destroyed) {
+      return;
+    }
+    const end = Math.min(bytes.length, at + piece);
+    response.write(bytes.subarray(at, end));
+    at = end;
+    if (at < bytes.length) {
+      setTimeout(next, 100);
+    } else {
+      response.end();
+    }
+  };
+  next();
 }
 
 // The folder served by python3 -m http.server, as README says to serve it:

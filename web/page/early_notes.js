@@ -29,6 +29,33 @@
     tell(kFromAFile);
     return;
   }
+
+  // The note that shows when the game has not started after a while
+  // (index.html) says the game is still loading while files come, and to
+  // reload only once nothing has come for kQuiet: the last file that came
+  // whole, or the last piece of the game's code (start.js marks it).
+  const kQuiet = 3000; // ms
+  const kStillLoading =
+    'The game is still loading: its files are still coming, on a slow connection. It starts once they have come.';
+  const lastArrival = () =>
+    Math.max(
+      Number(document.documentElement.dataset.arrived ?? 0),
+      ...performance.getEntriesByType('resource').map(({ responseEnd }) => responseEnd),
+    );
+  let quiet = null;
+  const follow = setInterval(() => {
+    const note = document.getElementById('not-loaded');
+    if (!note && document.readyState !== 'loading') {
+      clearInterval(follow);
+      return;
+    }
+    const nowQuiet = performance.now() - lastArrival() > kQuiet;
+    if (note && nowQuiet !== quiet) {
+      quiet = nowQuiet;
+      note.dataset.told ??= note.textContent;
+      note.textContent = quiet ? note.dataset.told : kStillLoading;
+    }
+  }, 500);
   // A script of the page that fails to run: the server's type for it.
   document.addEventListener(
     'error',

@@ -8,11 +8,26 @@ import { addressInThisBuild, kBuild } from './addresses.js';
 import { gameWorker } from './game_worker.js';
 
 // The game's code as it comes (game_worker.js compiles it, or the worker).
+// Each piece of it that comes is marked on the page (data-arrived, in
+// performance.now() time), so that a slow line is told as a load still
+// going on (early_notes.js), not as one to begin again.
 async function theGamesCode() {
   const response = await fetch(`coins.wasm${kBuild}`);
   if (!response.ok) {
     throw new Error(`coins.wasm: ${response.status} ${response.statusText}`);
   }
+  const pieces = response.clone().body?.getReader();
+  const arrived = () =>
+    pieces?.read().then(
+      ({ done }) => {
+        if (!done) {
+          document.documentElement.dataset.arrived = String(performance.now());
+          arrived();
+        }
+      },
+      () => {},
+    );
+  arrived();
   return response.arrayBuffer();
 }
 

@@ -143,3 +143,26 @@ test("a server that sends the scripts as plain text is told as the server's faul
     await page.close();
   }
 });
+
+// On a slow line the files keep coming: the note that shows after 6 s says
+// the game is still loading, not to reload; it says so only once nothing
+// has come for a while (the ways above).
+test(
+  'a first visit over a line of 2 KiB/s: the note says the game is still loading while its files come',
+  { skip: leftOut('scriptWhileLoading') },
+  async () => {
+    const server = await serveDist(undefined, { rate: 2048 });
+    const page = await browser.newPage();
+    try {
+      await engine.beginLoad(page, server.url);
+      await new Promise((resolve) => setTimeout(resolve, 9000));
+      const seen = await told(page);
+      assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
+      assert.match(seen.alerts[0], /still loading/);
+      assert.doesNotMatch(seen.alerts[0], /reload/);
+    } finally {
+      server.close();
+      await page.close();
+    }
+  },
+);
