@@ -1,8 +1,9 @@
 // Before a key's way can begin: the page's one classic script, which tells
 // at once what keeps the page's modules from running at all, where a
-// module could tell nothing. A browser refuses module scripts from a page
-// opened from the disk, and from a server that sends them as another type
-// than JavaScript; it runs a classic script from either.
+// module could tell nothing. Most browsers refuse module scripts from a
+// page opened from the disk (Firefox runs them, and the game with them),
+// and every browser refuses them from a server that sends them as another
+// type than JavaScript; each runs a classic script from either.
 (() => {
   const kFromAFile =
     'coins must be served by a web server: a browser runs its scripts only from one, not from a file opened from the disk. ' +
@@ -25,8 +26,21 @@
     }
   };
 
+  // Opened from the disk: told once it is plain that the game will not
+  // start there, its modules refused (no record after kModulesWithin) or
+  // its code not loaded; a game that starts there is left to play.
   if (location.protocol === 'file:') {
-    tell(kFromAFile);
+    const kModulesWithin = 1000; // ms
+    const since = performance.now();
+    const check = setInterval(() => {
+      const record = window.coins;
+      if (record?.waiting) {
+        clearInterval(check);
+      } else if (record?.exitStatus != null || (!record && performance.now() - since > kModulesWithin)) {
+        clearInterval(check);
+        tell(kFromAFile);
+      }
+    }, 100);
     return;
   }
 

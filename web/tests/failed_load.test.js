@@ -112,15 +112,23 @@ test(
 // Where the page's modules cannot run at all, its classic script tells why
 // at once (page/early_notes.js): a page opened from the disk, and a server
 // that sends the scripts as plain text.
-test('opened from the disk, the page says at once that a web server must serve it, and how', async () => {
+test('opened from the disk, the page plays, or says at once that a web server must serve it, and how', async () => {
   const page = await browser.newPage();
   try {
     await page.goto(pathToFileURL(path.join(distDir, 'index.html')).href);
-    await page.waitForFunction(() => document.getElementById('problem').textContent !== '', { timeout: 3000 });
+    await page.waitForFunction(
+      () => (typeof coins === 'object' && coins.waiting) || document.getElementById('problem').textContent !== '',
+      { timeout: 3000 },
+    );
+    const plays = await page.evaluate(() => typeof coins === 'object' && coins.waiting);
     const seen = await told(page);
-    assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
-    assert.match(seen.alerts[0], /must be served by a web server/);
-    assert.match(seen.alerts[0], /python3 -m http\.server 8000/);
+    if (plays) {
+      assert.deepEqual(seen.alerts, [], 'a game that plays is told it cannot');
+    } else {
+      assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
+      assert.match(seen.alerts[0], /must be served by a web server/);
+      assert.match(seen.alerts[0], /python3 -m http\.server 8000/);
+    }
   } finally {
     await page.close();
   }
