@@ -6,7 +6,7 @@
 // type than JavaScript; each runs a classic script from either.
 (() => {
   const kFromAFile =
-    'coins must be served by a web server: a browser runs its scripts only from one, not from a file opened from the disk. ' +
+    'coins must be served by a web server: this browser runs its scripts only from one, not from a file opened from the disk. ' +
     'In this folder, run  python3 -m http.server 8000  then open http://localhost:8000/ (README.txt says more).';
   const kWrongType = (file, type) =>
     `The server sends ${file} as ${type || 'a file of no type'}, not as JavaScript, so the browser does not run it: ` +
