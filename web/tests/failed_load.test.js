@@ -163,7 +163,15 @@ test(
     const page = await browser.newPage();
     try {
       await engine.beginLoad(page, server.url);
-      await new Promise((resolve) => setTimeout(resolve, 9000));
+      // The note shows 6 s after the page is first drawn, which waits for
+      // its styles: over this line, 3 to 4 s after the start.
+      await page.waitForFunction(
+        () => {
+          const note = document.getElementById('not-loaded');
+          return note !== null && getComputedStyle(note).visibility === 'visible';
+        },
+        { timeout: 20000 },
+      );
       const seen = await told(page);
       assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
       assert.match(seen.alerts[0], /still loading/);
