@@ -1,6 +1,7 @@
-// Before a key's way can begin: the page's one classic script, which tells
-// at once what keeps the page's modules from running at all, where a
-// module could tell nothing. Most browsers refuse module scripts from a
+// Before a key's way can begin: the page's one classic script, run as soon
+// as it comes (async: it holds nothing back), which tells at once what
+// keeps the page's modules from running at all, where a module could tell
+// nothing. Most browsers refuse module scripts from a
 // page opened from the disk (Firefox runs them, and the game with them),
 // and every browser refuses them from a server that sends them as another
 // type than JavaScript; each runs a classic script from either.
@@ -57,12 +58,36 @@
       ...performance.getEntriesByType('resource').map(({ responseEnd }) => responseEnd),
     );
   let quiet = null;
+  // page.js, come whole a while ago but not run (it makes the record,
+  // window.coins, first thing): the browser refused it. Its type, as the
+  // server sent it, from the browser's cache: another type than JavaScript
+  // is the server's fault, and told so.
+  const kRunWithin = 300; // ms
+  let typeAsked = false;
+  const askTheType = () => {
+    const script = document.querySelector('script[type="module"][src*="page.js"]');
+    const came = script && performance.getEntriesByName(script.src)[0];
+    if (typeAsked || window.coins || !came || performance.now() - came.responseEnd < kRunWithin) {
+      return;
+    }
+    typeAsked = true;
+    fetch(script.src, { cache: 'force-cache' }).then(
+      (response) => {
+        const type = (response.headers.get('Content-Type') ?? '').split(';')[0];
+        if (response.ok && !/javascript|ecmascript/i.test(type)) {
+          tell(kWrongType('page.js', type));
+        }
+      },
+      () => {},
+    );
+  };
   const follow = setInterval(() => {
     const note = document.getElementById('not-loaded');
     if (!note && document.readyState !== 'loading') {
       clearInterval(follow);
       return;
     }
+    askTheType();
     const nowQuiet = performance.now() - lastArrival() > kQuiet;
     if (note && nowQuiet !== quiet) {
       quiet = nowQuiet;
@@ -70,23 +95,4 @@
       note.textContent = quiet ? note.dataset.told : kStillLoading;
     }
   }, 500);
-  // A script of the page that fails to run: the server's type for it.
-  document.addEventListener(
-    'error',
-    ({ target }) => {
-      if (!(target instanceof HTMLScriptElement) || !target.src) {
-        return;
-      }
-      fetch(target.src).then(
-        (response) => {
-          const type = response.headers.get('Content-Type') ?? '';
-          if (response.ok && !/javascript|ecmascript/i.test(type)) {
-            tell(kWrongType(new URL(target.src).pathname.split('/').pop(), type.split(';')[0]));
-          }
-        },
-        () => {},
-      );
-    },
-    true,
-  );
 })();
