@@ -247,6 +247,15 @@ test('a host that moves /index.html to / is followed, on a first visit and after
   }
 });
 
+// Whether the copy of a build holds a file; and once it does.
+const holds = (name, wanted) =>
+  caches
+    .open(`coins-build-${name}`)
+    .then((cache) => cache.match(wanted))
+    .then(Boolean);
+const heldIn = (page, build, file) => page.evaluate(holds, build, file);
+const untilHeld = (page, build, file, timeout) => page.waitForFunction(holds, { timeout }, build, file);
+
 // The copy takes what the page has just fetched from the browser's cache,
 // checked against its sum, so that a host that sends no validators (no
 // Last-Modified, no ETag) is asked for each file once.
@@ -258,15 +267,7 @@ test(
     const server = await serveDist(dir);
     try {
       const page = await visit(server.url);
-      await page.waitForFunction(
-        (name) =>
-          caches
-            .open(`coins-build-${name}`)
-            .then((cache) => cache.match('build.json'))
-            .then(Boolean),
-        { timeout: 20000 },
-        buildIn(dir),
-      );
+      await untilHeld(page, buildIn(dir), 'build.json', 20000);
       const asked = new Map();
       for (const address of server.requests) {
         const file = address === '/' ? '/index.html' : address;
@@ -280,17 +281,6 @@ test(
     }
   },
 );
-
-const heldIn = (page, build, file) =>
-  page.evaluate(
-    (name, wanted) =>
-      caches
-        .open(`coins-build-${name}`)
-        .then((cache) => cache.match(wanted))
-        .then(Boolean),
-    build,
-    file,
-  );
 
 test('a copy that lost a file takes it again once a load shows its menu, and plays offline after', async () => {
   const dir = copyOfThePage('mended');
@@ -306,15 +296,7 @@ test('a copy that lost a file takes it again once a load shows its menu, and pla
     for (let load = 0; load < 3; load++) {
       await loadToTheMenu(page, () => page.reload());
     }
-    await page.waitForFunction(
-      (name) =>
-        caches
-          .open(`coins-build-${name}`)
-          .then((cache) => cache.match('coins.wasm'))
-          .then(Boolean),
-      { timeout: 10000 },
-      build,
-    );
+    await untilHeld(page, build, 'coins.wasm', 10000);
     await page.close();
   } finally {
     server.close();
@@ -427,15 +409,7 @@ test('a host that rewrites an icon still gives a copy; one that rewrites index.h
   const iconHost = await serveDist(iconDir);
   try {
     const page = await visit(iconHost.url);
-    await page.waitForFunction(
-      (name) =>
-        caches
-          .open(`coins-build-${name}`)
-          .then((cache) => cache.match('build.json'))
-          .then(Boolean),
-      { timeout: 20000 },
-      buildIn(iconDir),
-    );
+    await untilHeld(page, buildIn(iconDir), 'build.json', 20000);
     await page.close();
   } finally {
     iconHost.close();
