@@ -284,6 +284,9 @@ test('text from an input method reaches the game', { skip: leftOut('imeCompositi
   await cdp.send('Input.imeSetComposition', { text: '1', selectionStart: 1, selectionEnd: 1 });
   await cdp.send('Input.imeSetComposition', { text: '17', selectionStart: 2, selectionEnd: 2 });
   await cdp.send('Input.insertText', { text: '17' });
+  // The terminal reads the committed text a moment later (a timer): the
+  // Enter of a player comes after it is echoed.
+  await page.waitForFunction(() => /want\?\s*17\s*$/.test(coins.screenText()), { timeout: 5000 });
   await typeKeys(page, '\n');
   assert.equal(await written(page), t.defaultMenu + t.coinPrompt + text('menu', { ...defaultSetting, coins: 17 }));
   await settle(page);
