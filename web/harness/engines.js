@@ -100,6 +100,7 @@ const engines = {
       scriptsOff: 'WebDriver BiDi cannot turn scripts off for one page',
       finePointer:
         'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',
+      forcedColors: 'WebDriver BiDi cannot emulate forced colors',
     },
     launch() {
       return puppeteer.launch({
@@ -138,6 +139,7 @@ const engines = {
       scriptsOff: 'WebDriver cannot turn scripts off for one page',
       pageEvents: "WebDriver reports neither the page's requests nor its errors",
       scriptBeforeLoad: "WebDriver runs no script before the page's own",
+      forcedColors: 'WebDriver cannot emulate forced colors',
       scriptWhileLoading:
         'WebKitWebDriver runs no script in a page until its load has ended, and a file that never comes keeps it from ending',
       // Seen in 1 run of about 40 of a file cut short, on this page as on the

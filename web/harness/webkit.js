@@ -20,6 +20,7 @@ const kKeyCodes = {
   Backspace: '\uE003',
   Escape: '\uE00C',
   Tab: '\uE004',
+  Shift: '\uE008',
   Home: '\uE011',
   ArrowLeft: '\uE012',
   ArrowUp: '\uE013',

@@ -30,6 +30,9 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
     if (!panel.open) {
       panel.showModal();
       panel.scrollTop = 0;
+      // The panel itself takes the focus, so that a screen reader says its
+      // title (and role) first, not its button's.
+      panel.focus();
     }
   };
 
@@ -50,6 +53,19 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
   };
 
   panel.querySelector('button').addEventListener('click', close);
+  // Tab goes round the panel's own controls, its button and its text, and
+  // does not leave it for the browser's while it is open.
+  panel.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) {
+      return;
+    }
+    event.preventDefault();
+    const stops = [...panel.querySelectorAll('button, [tabindex="0"]')];
+    const at = stops.indexOf(document.activeElement);
+    const step = event.shiftKey ? -1 : 1;
+    const next = at === -1 ? (event.shiftKey ? stops.length - 1 : 0) : (at + step + stops.length) % stops.length;
+    stops[next].focus();
+  });
   panel.addEventListener('cancel', (event) => {
     event.preventDefault();
     close();

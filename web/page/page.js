@@ -31,6 +31,9 @@ const kLicencesNotLoaded = 'The licences could not be loaded. Check your connect
 const kNoCopyNote =
   'The game plays, but this page will not play offline: the server sent a file that is not the one it names';
 const kWidestTerminal = 80;
+// Spoken only: where the keys go now.
+const kNewGame = 'A new game.';
+const kBackToTheGame = 'Back to the game.';
 
 window.coins = coins;
 const { Terminal, FitAddon, openpty, whenPlayable } = await loadTheParts();
@@ -81,9 +84,11 @@ const games = gameSessions({
 });
 followThePage(terminal, fit, kWidestTerminal, output.rewrap);
 followTheLicencesLink();
+// The focus goes to the terminal before Play again is hidden with the end
+// of the game: a screen reader that sees it fall to the page stays there.
 playAgain.addEventListener('click', () => {
-  games.start();
   terminal.focus();
+  games.start(kNewGame);
 });
 terminal.onData(() => log.keyTyped());
 terminal.focus();
@@ -100,12 +105,16 @@ slave.onSignal((signal) => {
 // loaded again with them open, is the browser's. One that cannot come is
 // told.
 function followTheLicencesLink() {
+  const backToTheGame = () => {
+    terminal.focus();
+    log.tell(kBackToTheGame);
+  };
   const link = document.getElementById('licences-link');
   const panel = document.getElementById('licences');
   let licences = null;
   const theLicences = () =>
     (licences ??= moduleOfThisBuild('licences.js').then(({ licencesBeside }) =>
-      licencesBeside(panel, panel.querySelector('pre'), () => terminal.focus(), kLicencesNotLoaded),
+      licencesBeside(panel, panel.querySelector('pre'), backToTheGame, kLicencesNotLoaded),
     ));
   link.addEventListener('click', (event) => {
     if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {

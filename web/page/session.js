@@ -103,7 +103,7 @@ export function endNote(status) {
 // play(streams) (game_worker.js); the terminal, its output and the spoken
 // log; the keys, taken on and off; the element shown once a game has
 // ended; and notLoaded(error), which tells a game that could not be loaded
-// or started. Returns start(), which begins a new game, line(bytes) and
+// or started. Returns start(words), which begins a new game, line(bytes) and
 // interrupt() for what the terminal gives, inPlay(), and firstShown: a
 // promise that the first game's menu is on screen, or that it could not be
 // loaded.
@@ -149,8 +149,9 @@ export function gameSessions({ whenPlayable, terminal, output, log, keys, endedE
 
   // A new game on the page as it was at load: an empty terminal, the keys
   // to tap live, the record as a fresh page has it, and the game's module
-  // instantiated anew, so that nothing of the last game's run is left.
-  const start = async () => {
+  // instantiated anew, so that nothing of the last game's run is left. The
+  // words given, if any, are spoken before its first line.
+  const start = async (words = null) => {
     const starting = newSession();
     session = starting;
     freshRecord();
@@ -159,7 +160,7 @@ export function gameSessions({ whenPlayable, terminal, output, log, keys, endedE
       terminal.reset();
     }
     terminalUsed = true;
-    log.clear();
+    log.clear(words);
     endedElement.hidden = true;
     const streams = gameConsole(starting, { show: output.show, whenDrawn: output.whenDrawn, waits });
     let status;

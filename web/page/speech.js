@@ -20,13 +20,16 @@ export function spokenLines(text) {
 
 // A menu begins with the line that names the key commands.
 const kMenuStart = 'Key commands';
+// The page's own words for a key the menu does not name, in speech only.
+export const kNotAKey = 'Not a key of the menu.';
 
 // What the log says of a piece of the game's output, given the menu heard
 // last (its spoken lines, or null): the lines before a menu, as they are;
 // a menu heard before, as what changed in it (the new setting) and then
 // its first line, which names the keys; a menu not heard before, whole.
-// A menu shown twice (the answer to a key the menu does not name) gives
-// its first line twice. Returns the lines and the menu heard now.
+// A menu shown again as it was, in the same piece (the answer to a key the
+// menu does not name), is told as kNotAKey, once, before its first line.
+// Returns the lines and the menu heard now.
 export function whatToSay(text, menuHeard) {
   // The text before the first menu, then each menu: from the start of the
   // line that begins it.
@@ -43,13 +46,27 @@ export function whatToSay(text, menuHeard) {
   // A menu shown again as it was is made into lines once (a long pasted
   // line of unknown keys gives thousands).
   let last = { text: null, lines: null };
+  let toldNotAKey = false;
+  let lastPartAt = said.length; // where the lines of the last menu begin
   for (const part of parts.slice(1)) {
-    const menu = part === last.text ? last.lines : spokenLines(part);
+    const sameText = part === last.text;
+    const menu = sameText ? last.lines : spokenLines(part);
+    const again = sameText || (last.lines !== null && menu.join('\n') === last.lines.join('\n'));
     last = { text: part, lines: menu };
+    if (again) {
+      // The menu was said as its first line alone: the cue goes before it.
+      if (!toldNotAKey) {
+        const alone = said.length === lastPartAt + 1 && said[lastPartAt] === menu[0];
+        said.splice(alone ? lastPartAt : said.length, alone ? 1 : 0, kNotAKey, menu[0]);
+        toldNotAKey = true;
+      }
+      continue;
+    }
+    lastPartAt = said.length;
     if (!heard) {
       said.push(...menu);
     } else {
-      said.push(...(menu === heard ? [] : menu.filter((line) => !heard.includes(line))), menu[0]);
+      said.push(...menu.filter((line) => !heard.includes(line)), menu[0]);
     }
     heard = menu;
   }
@@ -62,25 +79,36 @@ export function whatToSay(text, menuHeard) {
 // each, and a page that has just loaded brings a flood of its own. So the
 // log is written once the rows have been still for kRowsStill, and not
 // before kSettlingTime after the load. Pieces that came in the meantime
-// (lines typed ahead) are written as one, in order.
+// (lines typed ahead) are written as one, in order. A game's first line is
+// the exception: it is written at once, on its own, so that the player
+// knows where the page is before the flood has passed; the rest follows.
 const kRowsStill = 300; // ms
 const kSettlingTime = 1000; // ms
 
 // A screen reader stops speaking at a key, and drops what it had not said
 // yet. A piece of the log that a key comes so soon after that its speech
-// can hardly have begun (a line typed ahead) is said again with the next
-// piece, once; a key later than that is the player's choice to go on.
-const kBeforeSpeech = 2000; // ms
+// can hardly have begun (Orca begins about 0.6 to 0.9 s after it is
+// written, once idle) is said again before the next piece: once, the piece
+// alone, never what it carried again itself, so that no answer waits
+// behind more than the one before it, unheard. A key later than that is
+// the player's choice to go on.
+const kBeforeSpeech = 1000; // ms
 
 // Paragraphs of the log that newer ones follow are taken out a little later,
 // not as the new one comes: a screen reader told of a paragraph taken out
 // and one put in at once may miss the new one (Firefox with Orca did).
 const kOldKept = 2000; // ms
 
+// A screen reader may take a paragraph of the same text as the one before
+// for the same news, and not say it (Orca does, in Chromium and Firefox):
+// every second paragraph ends in a character that is not heard.
+const kUnheardMark = '\u200b';
+
 // The log element and the terminal: say(pieces) speaks what the game said
-// (the bytes it wrote, in pieces), keyTyped() tells of a key the player
-// typed, clear() empties the log for a new game, settle() is called at the
-// load.
+// (the bytes it wrote, in pieces), tell(words) speaks the page's own words
+// at once, keyTyped() tells of a key the player typed, clear(words) empties
+// the log for a new game, to be begun with the words given, settle() is
+// called at the load.
 export function spokenLog(log, terminal) {
   let settled = false;
   let stillTimer = null;
@@ -89,18 +117,50 @@ export function spokenLog(log, terminal) {
   // the player (a large output takes milliseconds to shape).
   const unheard = [];
   let menuHeard = null;
-  let written = null; // the newest piece, its text and when
+  let firstLineSaid = false; // of the game in play
+  let lead = null; // the page's words before the game's first line
+  let written = null; // the newest piece, its own text (without a piece said again) and when
   let cutShort = null; // a piece to say again
+  let marked = false;
+
+  // Only the newest paragraph stays in the log, so that reading the page
+  // does not meet the game's text twice over.
+  const append = (text) => {
+    marked = !marked;
+    const piece = document.createElement('p');
+    piece.textContent = marked ? text + kUnheardMark : text;
+    log.append(piece);
+    setTimeout(() => {
+      while (log.firstChild !== log.lastChild) {
+        log.firstChild.remove();
+      }
+    }, kOldKept);
+  };
+
+  // The game's first line, at once.
+  const sayTheFirstLine = (pieces) => {
+    firstLineSaid = true;
+    const [first] = spokenLines(new TextDecoder().decode(joined(pieces)));
+    if (first !== undefined) {
+      append([lead, first].filter(Boolean).join('\n'));
+      lead = null;
+    }
+    return first;
+  };
 
   // All that is unheard, as one paragraph. (Given a paragraph a line, a
   // screen reader says them in the order the browser reports them, which
-  // is not always theirs.) Only the newest piece stays in the log, so that
-  // reading the page does not meet the game's text twice over.
+  // is not always theirs.)
+  let firstLine = null;
   const write = () => {
     const said = [];
     for (const output of unheard.splice(0)) {
       const shaped = whatToSay(new TextDecoder().decode(joined(output)), menuHeard);
       menuHeard = shaped.menuHeard;
+      if (firstLine !== null && shaped.said[0] === firstLine) {
+        shaped.said.shift();
+      }
+      firstLine = null;
       if (shaped.said.length > 0) {
         said.push(shaped.said.join('\n'));
       }
@@ -108,17 +168,11 @@ export function spokenLog(log, terminal) {
     if (said.length === 0) {
       return;
     }
-    const pieces = [cutShort, ...said].filter(Boolean);
+    const fresh = [lead, ...said].filter(Boolean).join('\n');
+    lead = null;
+    append([cutShort, fresh].filter(Boolean).join('\n'));
     cutShort = null;
-    const piece = document.createElement('p');
-    piece.textContent = pieces.join('\n');
-    log.append(piece);
-    written = { text: piece.textContent, at: Date.now() };
-    setTimeout(() => {
-      while (log.firstChild !== log.lastChild) {
-        log.firstChild.remove();
-      }
-    }, kOldKept);
+    written = { text: fresh, at: Date.now() };
   };
 
   const waitForStillRows = () => {
@@ -137,12 +191,34 @@ export function spokenLog(log, terminal) {
   region.setAttribute('aria-hidden', 'true');
   Object.defineProperty(region, 'textContent', { get: () => '', set: () => {} });
 
+  // The rows are read, not focused: xterm.js makes each focusable, and a
+  // screen reader that reads them moves the focus along, which at the top
+  // or the bottom row scrolls the terminal under it (Orca in Firefox read
+  // every row down to the bottom at one Up), and calls each "clickable".
+  const rows = terminal.element.querySelector('.xterm-accessibility-tree');
+  const unfocusable = () => {
+    for (const row of rows.querySelectorAll('[tabindex]')) {
+      row.removeAttribute('tabindex');
+    }
+  };
+  unfocusable();
+  new MutationObserver(unfocusable).observe(rows, { childList: true });
+
   return {
     say(pieces) {
-      if (pieces.length > 0) {
-        unheard.push(pieces);
-        waitForStillRows();
+      if (pieces.length === 0) {
+        return;
       }
+      if (!firstLineSaid) {
+        firstLine = sayTheFirstLine(pieces) ?? null;
+        written = { text: firstLine, at: Date.now() };
+      }
+      unheard.push(pieces);
+      waitForStillRows();
+    },
+    tell(words) {
+      append(words);
+      written = null;
     },
     keyTyped() {
       if (written && Date.now() - written.at < kBeforeSpeech) {
@@ -150,15 +226,17 @@ export function spokenLog(log, terminal) {
       }
       written = null;
     },
-    clear() {
+    clear(words = null) {
       unheard.length = 0;
       menuHeard = null;
+      firstLineSaid = false;
+      firstLine = null;
+      lead = words;
       written = null;
       cutShort = null;
       log.replaceChildren();
     },
     settle() {
-      const rows = terminal.element.querySelector('.xterm-accessibility-tree');
       new MutationObserver(waitForStillRows).observe(rows, { childList: true, subtree: true, characterData: true });
       setTimeout(() => {
         settled = true;

@@ -54,6 +54,49 @@ for (const [viewportName, viewport] of [
   });
 }
 
+// As dialogs are: the panel takes the focus, so that its title is said;
+// Tab goes round its controls and never leaves it; each way back gives
+// the keys back to the game, and says so.
+test('the licences take the focus as a dialog, keep Tab within, and each way back says the game has it again', async () => {
+  for (const [way, back] of Object.entries(waysBack)) {
+    const page = await openGame(served.browser, served.server.url, kDesktop);
+    // once the first menu has been said whole
+    await page.waitForFunction(
+      () => /USER to make the first move/.test(document.querySelector('[role="log"]').lastElementChild?.textContent),
+      { timeout: 5000 },
+    );
+    await page.click('#licences-link');
+    await page.waitForFunction(() => document.querySelector('#licences').open, { timeout: 5000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'licences', `${way}: the focus on opening`);
+    const stops = [];
+    for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+      if (key.startsWith('Shift')) {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      } else {
+        await page.keyboard.press('Tab');
+      }
+      stops.push(await page.evaluate(() => document.activeElement.tagName));
+    }
+    assert.deepEqual(stops, ['BUTTON', 'PRE', 'BUTTON', 'PRE', 'BUTTON', 'PRE'], `${way}: where Tab went`);
+    await back(page);
+    await page.waitForFunction(() => !document.querySelector('#licences').open, { timeout: 5000 });
+    assert.equal(
+      await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
+      true,
+      `${way}: the focus after`,
+    );
+    await page.waitForFunction(
+      () =>
+        document.querySelector('[role="log"]').lastElementChild?.textContent.replace(/\u200b/g, '') ===
+        'Back to the game.',
+      { timeout: 5000 },
+    );
+    await page.close();
+  }
+});
+
 // Where a click leaves no control: the margin beside the terminal, the
 // page's padding below it, and the heading.
 const kBesideTheTerminal = {

@@ -10,7 +10,7 @@ import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js
 import { kMostAtOnce, terminalOutput } from '../page/output.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, stop, takeUnspoken } from '../page/session.js';
-import { spokenLines, whatToSay } from '../page/speech.js';
+import { kNotAKey, spokenLines, whatToSay } from '../page/speech.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
 const textOf = (array) => new TextDecoder().decode(Uint8Array.from(array));
@@ -164,7 +164,11 @@ test('a menu heard before is said as what changed in it, then its first line; a 
     { heard: menu(12), text: menu(5), said: ['n=5: Number', kFirstLine] },
     { heard: menu(12), text: menu(12), said: [kFirstLine] },
     // a key the menu does not name: the menu twice
-    { heard: menu(12), text: menu(12) + menu(12), said: [kFirstLine, kFirstLine] },
+    { heard: menu(12), text: menu(12) + menu(12), said: [kNotAKey, kFirstLine] },
+    // a line of such keys: the menu again for each, told once
+    { heard: menu(12), text: menu(12).repeat(4), said: [kNotAKey, kFirstLine] },
+    // a new setting, then the menu again: the setting stays, the cue after it
+    { heard: menu(12), text: menu(5) + menu(5), said: ['n=5: Number', kFirstLine, kNotAKey, kFirstLine] },
     {
       heard: menu(12),
       text: `Taking the last coin ==> LOSING the game.\n${menu(12, 'LOSER')}`,
