@@ -101,6 +101,10 @@ const engines = {
       finePointer:
         'its pointer is made coarse for the whole browser, so no page in it has a fine one, as a desktop has',
       forcedColors: 'WebDriver BiDi cannot emulate forced colors',
+      // Seen with Orca 43.1: at the first Up after the game has written,
+      // Firefox gives the rows' old texts with no place on screen, which
+      // Orca takes for one line; a second later it reads a row at a key.
+      browseModeRows: 'Orca reads every row of the terminal at the first Up after an output',
     },
     launch() {
       return puppeteer.launch({

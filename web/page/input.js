@@ -169,8 +169,11 @@ function bringKeysBackToTheGame(terminal) {
 // A click or a tap anywhere beside the terminal that is not on a control,
 // and selects no text, gives the terminal the keyboard: keys typed after a
 // click on the margin or the heading reach the game.
+// (Told at pointerup, not at click: Chromium calls a page that listens for
+// clicks on its document clickable in every focusable part, and Orca says
+// so of each.)
 function keepKeysWithTheGame(terminal) {
-  document.addEventListener('click', (event) => {
+  document.addEventListener('pointerup', (event) => {
     const control = event.target.closest?.('a, button, input, textarea, select, dialog, [contenteditable]');
     if (!control && document.getSelection()?.isCollapsed !== false && !terminal.element.contains(event.target)) {
       terminal.focus();

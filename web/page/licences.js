@@ -30,9 +30,10 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
     if (!panel.open) {
       panel.showModal();
       panel.scrollTop = 0;
-      // The panel itself takes the focus, so that a screen reader says its
-      // title (and role) first, not its button's.
-      panel.focus();
+      // Its title takes the focus, so that a screen reader says it, and
+      // that it is in a dialog, and not first its button, nor all of the
+      // licences' text at once.
+      panel.querySelector('h2').focus();
     }
   };
 
@@ -56,7 +57,9 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
   // Tab goes round the panel's own controls, its button and its text, and
   // does not leave it for the browser's while it is open.
   panel.addEventListener('keydown', (event) => {
-    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) {
+    // (WebKitGTK names Shift+Tab's key "Unidentified", its code Tab.)
+    const tab = event.key === 'Tab' || event.code === 'Tab';
+    if (!tab || event.altKey || event.ctrlKey || event.metaKey) {
       return;
     }
     event.preventDefault();

@@ -191,10 +191,10 @@ export function spokenLog(log, terminal) {
   region.setAttribute('aria-hidden', 'true');
   Object.defineProperty(region, 'textContent', { get: () => '', set: () => {} });
 
-  // The rows are read, not focused: xterm.js makes each focusable, and a
-  // screen reader that reads them moves the focus along, which at the top
-  // or the bottom row scrolls the terminal under it (Orca in Firefox read
-  // every row down to the bottom at one Up), and calls each "clickable".
+  // The rows are read, not focused: xterm.js makes each focusable, so that
+  // a screen reader that reads them moves the focus along, which at the top
+  // or the bottom row scrolls the terminal under it; and Orca calls each
+  // focusable row inside the terminal, which takes clicks, "clickable".
   const rows = terminal.element.querySelector('.xterm-accessibility-tree');
   const unfocusable = () => {
     for (const row of rows.querySelectorAll('[tabindex]')) {
@@ -203,6 +203,13 @@ export function spokenLog(log, terminal) {
   };
   unfocusable();
   new MutationObserver(unfocusable).observe(rows, { childList: true });
+  // The terminal's scrolling box holds no text, only the room the rows
+  // scroll in; as a box that scrolls, browsers let the keyboard focus it,
+  // and a screen reader reads it as an empty "clickable" thing. It is left
+  // out of Tab's order and of what a screen reader reads.
+  const scroller = terminal.element.querySelector('.xterm-viewport');
+  scroller.tabIndex = -1;
+  scroller.setAttribute('aria-hidden', 'true');
 
   return {
     say(pieces) {
@@ -216,7 +223,11 @@ export function spokenLog(log, terminal) {
       unheard.push(pieces);
       waitForStillRows();
     },
+    // What the log held goes at once: the licences' dialog hid it from
+    // screen readers, and a screen reader told that it is there again, as
+    // the dialog closes, would say it again (Orca in Chromium did).
     tell(words) {
+      log.replaceChildren();
       append(words);
       written = null;
     },

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { endNote, t } from '../harness/expected_text.js';
-import { asScreen, openGame, phones, state, typeKeys, userTakesAllThree, written } from '../harness/play.js';
+import { asScreen, openGame, phones, said, state, typeKeys, userTakesAllThree, written } from '../harness/play.js';
 import { servedPage } from './served_page.js';
 
 const served = servedPage();
@@ -69,5 +69,12 @@ test('at the end, Tab goes to Play again, and Enter starts a new game', async ()
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
   assert.equal(await written(page), t.defaultMenu);
+  // The keys are the new game's, and a screen reader says so before its
+  // first line.
+  assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
+  assert.equal(
+    await page.$eval('[role="log"]', (log) => log.firstElementChild?.textContent.replace(/\u200b$/, '')),
+    `A new game.\n${said(t.defaultMenu)[0]}`,
+  );
   await page.close();
 });

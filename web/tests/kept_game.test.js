@@ -54,7 +54,7 @@ for (const [viewportName, viewport] of [
   });
 }
 
-// As dialogs are: the panel takes the focus, so that its title is said;
+// As dialogs are: the panel's title takes the focus, so that it is said;
 // Tab goes round its controls and never leaves it; each way back gives
 // the keys back to the game, and says so.
 test('the licences take the focus as a dialog, keep Tab within, and each way back says the game has it again', async () => {
@@ -67,7 +67,11 @@ test('the licences take the focus as a dialog, keep Tab within, and each way bac
     );
     await page.click('#licences-link');
     await page.waitForFunction(() => document.querySelector('#licences').open, { timeout: 5000 });
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'licences', `${way}: the focus on opening`);
+    assert.equal(
+      await page.evaluate(() => document.activeElement.id),
+      'licences-title',
+      `${way}: the focus on opening`,
+    );
     const stops = [];
     for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
       if (key.startsWith('Shift')) {
@@ -87,11 +91,14 @@ test('the licences take the focus as a dialog, keep Tab within, and each way bac
       true,
       `${way}: the focus after`,
     );
+    // said alone: what the log held before, which the dialog hid, is not
+    // there to be said again
     await page.waitForFunction(
       () =>
-        document.querySelector('[role="log"]').lastElementChild?.textContent.replace(/\u200b/g, '') ===
-        'Back to the game.',
-      { timeout: 5000 },
+        [...document.querySelector('[role="log"]').children]
+          .map((piece) => piece.textContent.replace(/\u200b/g, ''))
+          .join('|') === 'Back to the game.',
+      { timeout: 1000 },
     );
     await page.close();
   }

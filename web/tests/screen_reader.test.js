@@ -304,8 +304,8 @@ test('the terminal has the focus once the page has loaded, a file of the game or
 // The rows are read, never focused: a screen reader that moved the focus
 // along them would scroll the terminal at its top or bottom row, and hear
 // each as "clickable". So no row takes the focus, nor do the rows made
-// anew when the terminal changes size.
-test("the terminal's rows take no focus, at load and after a change of size", async () => {
+// anew when the terminal changes size, nor the box they scroll in.
+test("the terminal's rows and their scrolling box take no focus, at load and after a change of size", async () => {
   const page = await openGame(served.browser, served.server.url, kDesktop);
   const focusable = () =>
     page.$$eval('.xterm-accessibility-tree > div', (rows) => [
@@ -322,6 +322,11 @@ test("the terminal's rows take no focus, at load and after a change of size", as
     rows,
   );
   assert.equal((await focusable())[1], 0, 'after a change of size');
+  // nor the box the rows scroll in, which holds no text
+  assert.deepEqual(await page.$eval('.xterm-viewport', (box) => [box.tabIndex, box.getAttribute('aria-hidden')]), [
+    -1,
+    'true',
+  ]);
   await page.close();
 });
 

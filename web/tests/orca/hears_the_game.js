@@ -3,13 +3,17 @@
 // as a player opens it: a browser window, the page's address typed into its
 // address bar, Enter. The keys are real key presses (xdotool). What is
 // checked is what speech-dispatcher spoke, from its log: which texts Orca
-// sent, and which it spoke to their end. The first menu must be sent
-// whole, once, before a patient player types the first key (once Orca,
-// having said the page is in focus mode, is silent); the player's steps
-// are heard whole, the new setting within 5 s of Enter; after reading the
-// page in browse mode, up past the terminal, keys reach the game; a line
-// typed ahead loses nothing of the end of the game; the page's end note is
-// heard whole; and no "too much output" notice.
+// sent, and which it spoke to their end. The game's first line is sent at
+// once, and the rest of the first menu too before a patient player types
+// the first key (once Orca, having said the page is in focus mode, is
+// silent); the player's steps are heard whole, the new setting within 5 s
+// of Enter; an answer the same as the one before is heard again, and a key
+// the menu does not name is told as such; a player who types each line
+// while the answer before is being said hears each new answer whole, and
+// never again one from two lines back; browse mode reads a row at each Up
+// and Down, none "clickable"; the licences say their title, keep Tab, and
+// give the next key back to the game; so does Play again; and a player who
+// turns to browse mode at once still has the first menu sent.
 //
 //   (cd web && tests/orca/desktop node --test tests/orca/hears_the_game.js)
 
@@ -19,8 +23,9 @@ import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { pageAt } from '../../harness/engines.js';
 import { defaultSetting, endNote, t, text } from '../../harness/expected_text.js';
-import { engine, said, written } from '../../harness/play.js';
+import { engine, leftOut, said, written } from '../../harness/play.js';
 import { serveDist } from '../../harness/server.js';
+import { kNotAKey } from '../../page/speech.js';
 
 const kLongestWait = 120000; // ms for a text to be spoken to its end, the first menu's too
 // A patient player types the first key once Orca, having said the page is in
@@ -30,7 +35,13 @@ const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
-const asSpoken = (text) => text.replace(/\s+/g, ' ').trim();
+// (The page marks every second paragraph of its log with a character that
+// is not heard.)
+const asSpoken = (text) =>
+  text
+    .replace(/\u200b/g, '')
+    .replace(/\s+/g, ' ')
+    .trim();
 // The text Orca is sent for lines the page's log speaks.
 const spokenAs = (lines) => asSpoken(lines.join('\n'));
 
@@ -168,23 +179,31 @@ async function switchTo(mode) {
   assert.fail(`Orca+A did not bring Orca to ${mode}`);
 }
 
-// In Orca's browse mode the arrows read the page: down the terminal's rows,
-// then up past them, as far as the page's links and heading; then back in
-// focus mode, where keys go to the page again.
-async function readThePageInBrowseMode() {
-  await switchTo('Browse mode');
-  for (const key of ['Up', 'Up', 'Down', ...Array(40).fill('Up')]) {
-    xdotool('key', key);
-    await sleep(150);
-  }
-  await untilQuiet();
-  await switchTo('Focus mode');
+// The lines the log says of a menu heard before: what changed in it, then
+// its first line, which names the keys. A game's first line is said on its
+// own, the rest of its first menu after it.
+const kMenuFirstLine = said(t.defaultMenu)[0];
+const kFirstMenuRest = said(t.defaultMenu).slice(1);
+const menuOfThree = text('menu', { ...defaultSetting, coins: 3 });
+const menuAgain = (menu, start) => [said(menu).find((line) => line.startsWith(start)), kMenuFirstLine];
+
+// The page's address typed into the address bar, as a player types it,
+// and Enter; when Enter was pressed.
+// (F6 to reach the address bar from the page, whose terminal takes Ctrl+L.)
+function openFromTheAddressBar(url, { fromThePage = false } = {}) {
+  xdotool('key', fromThePage ? 'F6' : 'ctrl+l');
+  xdotool('type', '--delay', '20', url);
+  const at = Date.now();
+  xdotool('key', 'Return');
+  return at;
 }
 
-// The lines the log says of a menu heard before: what changed in it, then
-// its first line, which names the keys.
-const kMenuFirstLine = said(t.defaultMenu)[0];
-const menuOfThree = text('menu', { ...defaultSetting, coins: 3 });
+// A line typed, and then until its answer, sent after it, is spoken to its end.
+async function answered(keys, lines) {
+  const from = utterances().length;
+  typeLine(keys);
+  return until(spokenAs(lines), from);
+}
 
 test(`Orca in ${engine.name}, the page opened from the address bar, speaks the whole game`, async (context) => {
   const server = await serveDist();
@@ -192,72 +211,217 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
   try {
     await untilQuiet();
     const before = utterances().length;
-    // The address typed as a player types it.
-    xdotool('key', 'ctrl+l');
-    xdotool('type', '--delay', '20', server.url);
-    const askedAt = Date.now();
-    xdotool('key', 'Return');
+    const askedAt = openFromTheAddressBar(server.url);
     const page = await pageAt(browser, server.url);
 
-    // The first menu, sent whole and once, soon, and heard to its end by a
-    // patient player, after what Orca says of the page itself.
-    const menu = await until(spokenAs(said(t.defaultMenu)), before);
+    // The game's first line, sent at once; the rest of the first menu sent
+    // before a patient player types, and heard to its end, after what Orca
+    // says of the page itself.
+    const firstLine = await until(spokenAs([kMenuFirstLine]), before);
+    const menu = await until(spokenAs(kFirstMenuRest), before);
     const firstKeyAt = firstSilence(utterances().slice(before), 'Focus mode');
     assert.ok(
       menu.sentAt < firstKeyAt,
       `the first menu was sent ${Math.round(menu.sentAt - firstKeyAt)} ms after ${kPlayerWaits} ms of silence in focus mode`,
     );
+    assert.ok(firstLine.sentAt <= menu.sentAt, 'the first line was sent after the rest of the menu');
     context.diagnostic(
-      `the first menu sent ${Math.round(menu.sentAt - askedAt)} ms, begun ${Math.round(menu.beganAt - askedAt)} ms ` +
-        `after Return; silence of ${kPlayerWaits} ms in focus mode first at ${Math.round(firstKeyAt - askedAt)} ms`,
+      `the first line sent ${Math.round(firstLine.sentAt - askedAt)} ms, the rest of the menu ` +
+        `${Math.round(menu.sentAt - askedAt)} ms after Return, begun ${Math.round(menu.beganAt - askedAt)} ms; ` +
+        `silence of ${kPlayerWaits} ms in focus mode first at ${Math.round(firstKeyAt - askedAt)} ms`,
     );
 
     // A patient player: each answer heard to its end before the next key.
-    let from = utterances().length;
-    typeLine('n\n');
-    await until(spokenAs(said(t.coinPrompt)), from);
-    from = utterances().length;
+    await answered('n\n', said(t.coinPrompt));
     const enteredAt = Date.now();
-    typeLine('3\n');
-    const setting = await until(
-      spokenAs([said(menuOfThree).find((line) => line.startsWith('n=3')), kMenuFirstLine]),
-      from,
-    );
+    const setting = await answered('3\n', menuAgain(menuOfThree, 'n=3'));
     assert.ok(
       setting.beganAt - enteredAt < kSettingWithin,
       `the new setting began ${setting.beganAt - enteredAt} ms after Enter`,
     );
     context.diagnostic(`the new setting begun ${Math.round(setting.beganAt - enteredAt)} ms after Enter`);
-    from = utterances().length;
-    typeLine('p\n');
-    await until(spokenAs(said(text('userTurn', { turn: 1 }))), from);
 
-    // The page read in browse mode, up past the terminal; then a line typed
-    // ahead: the move, and c before its answer has been heard.
-    await readThePageInBrowseMode();
-    from = utterances().length;
-    typeLine('1\nc\n');
+    // The same answer twice, and a key the menu does not name twice: each
+    // time heard, and told as such.
+    for (const keys of ['u\n', 'u\n']) {
+      await answered(keys, [...said(t.userFirst), kMenuFirstLine]);
+    }
+    for (const keys of ['x\n', 'x\n']) {
+      await answered(keys, [kNotAKey, kMenuFirstLine]);
+    }
+
+    // A player who types each line about 1.2 s into the answer before it:
+    // each new answer sent whole, and no utterance holds an answer from two
+    // or more lines back.
+    const menuOfFour = text('menu', { ...defaultSetting, coins: 4 });
     const gameEnd =
       text('userTook', { take: 1, from: 3, left: 2 }) +
       text('computerTakesTheLastCoin', { turn: 2, take: 2, from: 2, left: 0 });
-    await until(spokenAs([...said(gameEnd), kMenuFirstLine]), from);
-    assert.equal(
-      await page.evaluate(() => document.querySelector('#licences').open),
-      false,
-      'Enter opened the licences',
+    const fastLines = [
+      ['p\n', said(text('userTurn', { turn: 1 }))],
+      ['1\n', said(gameEnd)],
+      ['c\n', [kMenuFirstLine]],
+      ['n\n', said(t.coinPrompt)],
+      ['4\n', menuAgain(menuOfFour, 'n=4')],
+    ];
+    const fastFrom = utterances().length;
+    const keyAt = [];
+    for (const [index, [keys, lines]] of fastLines.entries()) {
+      const from = utterances().length;
+      keyAt.push(from);
+      typeLine(keys);
+      // Until the answer is sent, and then kPlayerWaits into its speech.
+      const deadline = Date.now() + kLongestWait;
+      const answerOf = () =>
+        utterances()
+          .slice(from)
+          .find((message) => message.text.includes(spokenAs(lines)));
+      while (index < fastLines.length - 1 && answerOf()?.beganAt === undefined) {
+        assert.ok(Date.now() < deadline, `the answer to ${JSON.stringify(keys)} was not spoken`);
+        await sleep(50);
+      }
+      if (index < fastLines.length - 1) {
+        await sleep(Math.max(0, answerOf().beganAt + kPlayerWaits - Date.now()));
+      }
+    }
+    await untilQuiet();
+    // Between one key and the next, what was sent besides the keys' echo:
+    // the new answer whole, or the one before and then it, nothing else.
+    const fast = utterances();
+    const echo = /^(.|return|space)$/;
+    for (const [index, [keys, lines]] of fastLines.entries()) {
+      const answer = spokenAs(lines);
+      const before = index > 0 ? `${spokenAs(fastLines[index - 1][1])} ${answer}` : answer;
+      const sent = fast
+        .slice(keyAt[index], keyAt[index + 1] ?? fast.length)
+        .map((message) => message.text)
+        .filter((spoken) => !echo.test(spoken));
+      assert.ok(sent.length > 0, `the answer to ${JSON.stringify(keys)} was not sent`);
+      for (const spoken of sent) {
+        assert.ok(
+          spoken === answer || spoken === before,
+          `after ${JSON.stringify(keys)}, sent: ${JSON.stringify(spoken)}; the answer: ${JSON.stringify(answer)}`,
+        );
+      }
+    }
+    context.diagnostic(
+      `typing ahead: ${fast
+        .slice(fastFrom)
+        .map((message) => `${message.ended ? 'heard' : 'cut'} ${message.text.length}`)
+        .join(', ')}`,
     );
 
+    // Browse mode: each Up and Down reads one row, none "clickable"; up
+    // past the rows to the page's top, then the Licences link (k, the next
+    // link), opened: its title said, Tab kept within it; Escape, and the
+    // next key reaches the game.
+    await switchTo('Browse mode');
+    const rowsFrom = utterances().length;
+    for (const key of ['Up', 'Up', 'Down', 'Up']) {
+      const from = utterances().length;
+      xdotool('key', key);
+      await untilQuiet();
+      const read = utterances().slice(from);
+      const told = `one ${key} read ${read.length} times: ${read.map((message) => message.text).join(' | ')}`;
+      if (leftOut('browseModeRows')) {
+        context.diagnostic(`${leftOut('browseModeRows')}: ${told.slice(0, 200)}`);
+      } else {
+        assert.ok(read.length <= 2, told);
+      }
+    }
+    for (const key of Array(40).fill('Up')) {
+      xdotool('key', key);
+      await sleep(150);
+    }
+    await untilQuiet();
+    assert.deepEqual(
+      utterances()
+        .slice(rowsFrom)
+        .filter((message) => /clickable/.test(message.text))
+        .map((message) => message.text),
+      [],
+      'rows read as clickable',
+    );
+    let from = utterances().length;
+    xdotool('key', 'k');
+    await untilQuiet();
+    xdotool('key', 'Return');
+    await untilQuiet();
+    assert.ok(
+      utterances()
+        .slice(from)
+        .some((message) => /^Licences (dialog|heading)/.test(message.text)),
+      `the licences' title was not said: ${utterances()
+        .slice(from)
+        .map((message) => message.text)
+        .join(' | ')}`,
+    );
+    for (const key of ['Tab', 'Tab', 'Tab']) {
+      xdotool('key', key);
+      await sleep(300);
+      assert.equal(
+        await page.evaluate(() => document.activeElement.closest('dialog') !== null),
+        true,
+        'Tab left the licences',
+      );
+    }
     from = utterances().length;
-    typeLine('q\n');
-    await until(spokenAs(said(endNote(0))), from);
+    xdotool('key', 'Escape');
+    await until(spokenAs(['Back to the game.']), from);
+    await untilQuiet();
+    await answered('u\n', [...said(t.userFirst), kMenuFirstLine]);
 
+    // The end, then Play again (Tab, Enter): the new game said, and the
+    // next key reaches it.
+    await answered('q\n', said(endNote(0)));
     assert.equal(await page.evaluate(() => coins.exitStatus), 0);
     assert.equal(
       await written(page),
-      t.defaultMenu + t.coinPrompt + menuOfThree + text('userTurn', { turn: 1 }) + gameEnd + menuOfThree,
+      t.defaultMenu +
+        t.coinPrompt +
+        menuOfThree +
+        t.userFirst +
+        menuOfThree +
+        t.userFirst +
+        menuOfThree +
+        menuOfThree +
+        menuOfThree +
+        menuOfThree +
+        menuOfThree +
+        text('userTurn', { turn: 1 }) +
+        gameEnd +
+        menuOfThree +
+        t.coinPrompt +
+        menuOfFour +
+        t.userFirst +
+        menuOfFour,
     );
+    xdotool('key', 'Tab');
+    await untilQuiet();
+    from = utterances().length;
+    xdotool('key', 'Return');
+    await until(spokenAs(['A new game.', kMenuFirstLine]), from);
+    await answered('n\n', said(t.coinPrompt));
+    assert.equal(await written(page), t.defaultMenu + t.coinPrompt, 'Play again');
+
+    // Loaded again, and browse mode at once, as soon as the focus is told:
+    // the first menu is still sent, all of it.
+    from = utterances().length;
+    openFromTheAddressBar(server.url, { fromThePage: true });
+    for (;;) {
+      if (
+        utterances()
+          .slice(from)
+          .some((message) => message.text === 'Focus mode')
+      ) {
+        break;
+      }
+      await sleep(50);
+    }
+    xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
+    await until(spokenAs(kFirstMenuRest), from);
+
     const sent = utterances().slice(before);
-    assert.equal(sent.filter((message) => message.text === menu.text).length, 1, 'the first menu sent more than once');
     assert.deepEqual(
       sent.filter((message) => /too much output/i.test(message.text)).map((message) => message.text),
       [],
