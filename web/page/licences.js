@@ -8,6 +8,7 @@
 import { kBuild } from './addresses.js';
 
 const kMark = 'licences';
+const kFocusToldLater = 100; // ms
 
 // The panel (a dialog) and its text, what takes the focus back when the
 // panel closes, and the words that tell licences that cannot be loaded;
@@ -31,9 +32,17 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
       panel.showModal();
       panel.scrollTop = 0;
       // Its title takes the focus, so that a screen reader says it, and
-      // that it is in a dialog, and not first its button, nor all of the
-      // licences' text at once.
-      panel.querySelector('h2').focus();
+      // not first its button, nor all of the licences' text at once. A
+      // moment after the panel opens: a screen reader told that the page
+      // under it has gone takes the focus for moved without a word, and
+      // says nothing of a focus given in the same moment (Orca in Firefox).
+      setTimeout(() => {
+        if (panel.open) {
+          const title = panel.querySelector('h2');
+          title.tabIndex = -1;
+          title.focus();
+        }
+      }, kFocusToldLater);
     }
   };
 

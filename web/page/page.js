@@ -84,11 +84,15 @@ const games = gameSessions({
 });
 followThePage(terminal, fit, kWidestTerminal, output.rewrap);
 followTheLicencesLink();
-// The focus goes to the terminal before Play again is hidden with the end
-// of the game: a screen reader that sees it fall to the page stays there.
+// The focus goes to the terminal a moment before Play again is hidden with
+// the end of the game: a screen reader told first that the button has gone
+// takes the focus for moved without a word, and stays out of the mode in
+// which keys reach the terminal (Orca in Chromium did, told in that order
+// of both changes made at once).
+const kFocusToldFirst = 100; // ms
 playAgain.addEventListener('click', () => {
   terminal.focus();
-  games.start(kNewGame);
+  setTimeout(() => games.start(kNewGame), kFocusToldFirst);
 });
 terminal.onData(() => log.keyTyped());
 terminal.focus();

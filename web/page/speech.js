@@ -99,6 +99,9 @@ const kBeforeSpeech = 1000; // ms
 // and one put in at once may miss the new one (Firefox with Orca did).
 const kOldKept = 2000; // ms
 
+// The page's own words are written this long after what made them.
+const kToldApart = 100; // ms
+
 // A screen reader may take a paragraph of the same text as the one before
 // for the same news, and not say it (Orca does, in Chromium and Firefox):
 // every second paragraph ends in a character that is not heard.
@@ -225,11 +228,14 @@ export function spokenLog(log, terminal) {
     },
     // What the log held goes at once: the licences' dialog hid it from
     // screen readers, and a screen reader told that it is there again, as
-    // the dialog closes, would say it again (Orca in Chromium did).
+    // the dialog closes, would say it again (Orca in Chromium did). The
+    // words come a moment later, once the page is back: given with it,
+    // they are part of the page come back, not news (Orca in Firefox
+    // said nothing).
     tell(words) {
       log.replaceChildren();
-      append(words);
       written = null;
+      setTimeout(() => append(words), kToldApart);
     },
     keyTyped() {
       if (written && Date.now() - written.at < kBeforeSpeech) {

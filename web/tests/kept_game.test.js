@@ -67,11 +67,8 @@ test('the licences take the focus as a dialog, keep Tab within, and each way bac
     );
     await page.click('#licences-link');
     await page.waitForFunction(() => document.querySelector('#licences').open, { timeout: 5000 });
-    assert.equal(
-      await page.evaluate(() => document.activeElement.id),
-      'licences-title',
-      `${way}: the focus on opening`,
-    );
+    await page.waitForFunction(() => document.activeElement.id === 'licences-title', { timeout: 1000 });
+
     const stops = [];
     for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
       if (key.startsWith('Shift')) {

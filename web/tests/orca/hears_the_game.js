@@ -32,6 +32,9 @@ const kLongestWait = 120000; // ms for a text to be spoken to its end, the first
 // focus mode, has been silent this long; the first menu must be sent before.
 const kPlayerWaits = 1200; // ms
 const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
+// What Orca says of the terminal's input taking the focus, or of the mode
+// it then takes.
+const kFocusTold = /^(Terminal input entry\.|Focus mode)$/;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const xdotool = (...args) => execFileSync('xdotool', args);
@@ -98,12 +101,13 @@ function utterances() {
 }
 
 // Until a text sent after the first `after` is the one given, and has been
-// spoken to its end; that text, or else a failure naming what was sent.
-async function until(text, after) {
+// spoken to its end (or only sent); that text, or else a failure naming
+// what was sent.
+async function until(text, after, { sentOnly = false } = {}) {
   const deadline = Date.now() + kLongestWait;
   for (;;) {
     const sent = utterances().slice(after);
-    const found = sent.find((message) => message.text === text && message.ended);
+    const found = sent.find((message) => message.text === text && (sentOnly || message.ended));
     if (found) {
       return found;
     }
@@ -189,9 +193,8 @@ const menuAgain = (menu, start) => [said(menu).find((line) => line.startsWith(st
 
 // The page's address typed into the address bar, as a player types it,
 // and Enter; when Enter was pressed.
-// (F6 to reach the address bar from the page, whose terminal takes Ctrl+L.)
-function openFromTheAddressBar(url, { fromThePage = false } = {}) {
-  xdotool('key', fromThePage ? 'F6' : 'ctrl+l');
+function openFromTheAddressBar(url) {
+  xdotool('key', 'ctrl+l');
   xdotool('type', '--delay', '20', url);
   const at = Date.now();
   xdotool('key', 'Return');
@@ -226,7 +229,7 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
     );
     assert.ok(firstLine.sentAt <= menu.sentAt, 'the first line was sent after the rest of the menu');
     context.diagnostic(
-      `the first line sent ${Math.round(firstLine.sentAt - askedAt)} ms, the rest of the menu ` +
+      `the first line sent ${Math.round(firstLine.sentAt - askedAt)} ms, begun ${Math.round(firstLine.beganAt - askedAt)} ms, the rest of the menu ` +
         `${Math.round(menu.sentAt - askedAt)} ms after Return, begun ${Math.round(menu.beganAt - askedAt)} ms; ` +
         `silence of ${kPlayerWaits} ms in focus mode first at ${Math.round(firstKeyAt - askedAt)} ms`,
     );
@@ -401,25 +404,26 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
     from = utterances().length;
     xdotool('key', 'Return');
     await until(spokenAs(['A new game.', kMenuFirstLine]), from);
-    await answered('n\n', said(t.coinPrompt));
-    assert.equal(await written(page), t.defaultMenu + t.coinPrompt, 'Play again');
+    // p: in browse mode, Orca's key for the next paragraph
+    await answered('p\n', said(text('userTurn', { turn: 1 })));
+    assert.equal(await written(page), t.defaultMenu + text('userTurn', { turn: 1 }), 'Play again');
 
-    // Loaded again, and browse mode at once, as soon as the focus is told:
-    // the first menu is still sent, all of it.
+    // Loaded again (F5), and browse mode at once, as soon as the focus is
+    // told: the first menu is still sent, all of it.
     from = utterances().length;
-    openFromTheAddressBar(server.url, { fromThePage: true });
-    for (;;) {
-      if (
-        utterances()
-          .slice(from)
-          .some((message) => message.text === 'Focus mode')
-      ) {
-        break;
-      }
+    xdotool('key', 'F5');
+    const reloadedBy = Date.now() + kLongestWait;
+    while (
+      !utterances()
+        .slice(from)
+        .some((message) => kFocusTold.test(message.text))
+    ) {
+      assert.ok(Date.now() < reloadedBy, 'the focus was not told after F5');
       await sleep(50);
     }
     xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
-    await until(spokenAs(kFirstMenuRest), from);
+    await until(spokenAs(kFirstMenuRest), from, { sentOnly: true });
+    await until(spokenAs([kMenuFirstLine]), from, { sentOnly: true });
 
     const sent = utterances().slice(before);
     assert.deepEqual(
