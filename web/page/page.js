@@ -109,9 +109,14 @@ slave.onSignal((signal) => {
 // loaded again with them open, is the browser's. One that cannot come is
 // told.
 function followTheLicencesLink() {
+  // The terminal takes the focus a moment after the panel has closed, as
+  // Play again gives it: a screen reader told of the page come back takes
+  // the focus given in the same moment for moved without a word, and stays
+  // in the mode in which keys are its own (Orca in Firefox took the next
+  // letter). A key typed in the meantime goes to the game all the same.
   const backToTheGame = () => {
-    terminal.focus();
     log.tell(kBackToTheGame);
+    setTimeout(() => terminal.focus(), kFocusToldFirst);
   };
   const link = document.getElementById('licences-link');
   const panel = document.getElementById('licences');

@@ -83,11 +83,9 @@ test('the licences take the focus as a dialog, keep Tab within, and each way bac
     assert.deepEqual(stops, ['BUTTON', 'PRE', 'BUTTON', 'PRE', 'BUTTON', 'PRE'], `${way}: where Tab went`);
     await back(page);
     await page.waitForFunction(() => !document.querySelector('#licences').open, { timeout: 5000 });
-    assert.equal(
-      await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
-      true,
-      `${way}: the focus after`,
-    );
+    await page.waitForFunction(() => document.activeElement.classList.contains('xterm-helper-textarea'), {
+      timeout: 1000,
+    });
     // said alone: what the log held before, which the dialog hid, is not
     // there to be said again
     await page.waitForFunction(
