@@ -109,8 +109,8 @@ const kUnheardMark = '\u200b';
 
 // The log element and the terminal: say(pieces) speaks what the game said
 // (the bytes it wrote, in pieces), tell(words) speaks the page's own words
-// at once, keyTyped() tells of a key the player typed, clear(words) empties
-// the log for a new game, to be begun with the words given, settle() is
+// a moment later, keyTyped() tells of a key the player typed, clear(words) begins
+// the log anew for a new game, with the words given first, settle() is
 // called at the load.
 export function spokenLog(log, terminal) {
   let settled = false;
@@ -251,7 +251,9 @@ export function spokenLog(log, terminal) {
       lead = words;
       written = null;
       cutShort = null;
-      log.replaceChildren();
+      // What the log holds of the last game goes as the new game's first
+      // paragraph comes, a little later (kOldKept): taken out just before
+      // it, it made Orca in Firefox miss the new game's first line.
     },
     settle() {
       new MutationObserver(waitForStillRows).observe(rows, { childList: true, subtree: true, characterData: true });

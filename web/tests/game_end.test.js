@@ -73,7 +73,11 @@ test('at the end, Tab goes to Play again, and Enter starts a new game', async ()
   // first line.
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
   assert.equal(
-    await page.$eval('[role="log"]', (log) => log.firstElementChild?.textContent.replace(/\u200b$/, '')),
+    await page.$eval('[role="log"]', (log) =>
+      [...log.children]
+        .map((piece) => piece.textContent.replace(/\u200b$/, ''))
+        .find((text) => text.startsWith('A new')),
+    ),
     `A new game.\n${said(t.defaultMenu)[0]}`,
   );
   await page.close();
