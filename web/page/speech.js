@@ -246,7 +246,11 @@ export function spokenLog(log, terminal) {
     clear(words = null) {
       unheard.length = 0;
       menuHeard = null;
-      firstLineSaid = false;
+      // A new game after another has its terminal written again, every
+      // row, a flood in which a paragraph written at once is lost (Orca in
+      // Firefox lost it): the words and the first menu wait for the rows
+      // to be still, as any answer does.
+      firstLineSaid = words !== null;
       firstLine = null;
       lead = words;
       written = null;

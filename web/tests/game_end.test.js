@@ -70,15 +70,15 @@ test('at the end, Tab goes to Play again, and Enter starts a new game', async ()
   await page.waitForFunction(() => coins.waiting, { timeout: 10000 });
   assert.equal(await written(page), t.defaultMenu);
   // The keys are the new game's, and a screen reader says so before its
-  // first line.
+  // first menu, once the terminal written anew is still.
   assert.equal(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')), true);
-  assert.equal(
-    await page.$eval('[role="log"]', (log) =>
-      [...log.children]
-        .map((piece) => piece.textContent.replace(/\u200b$/, ''))
-        .find((text) => text.startsWith('A new')),
-    ),
-    `A new game.\n${said(t.defaultMenu)[0]}`,
+  await page.waitForFunction(
+    (expected) =>
+      [...document.querySelector('[role="log"]').children].some(
+        (piece) => piece.textContent.replace(/\u200b$/, '') === expected,
+      ),
+    { timeout: 5000 },
+    ['A new game.', ...said(t.defaultMenu)].join('\n'),
   );
   await page.close();
 });

@@ -403,7 +403,7 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
     await untilQuiet();
     from = utterances().length;
     xdotool('key', 'Return');
-    await until(spokenAs(['A new game.', kMenuFirstLine]), from);
+    await until(spokenAs(['A new game.', ...said(t.defaultMenu)]), from);
     // p: in browse mode, Orca's key for the next paragraph
     await answered('p\n', said(text('userTurn', { turn: 1 })));
     assert.equal(await written(page), t.defaultMenu + text('userTurn', { turn: 1 }), 'Play again');
