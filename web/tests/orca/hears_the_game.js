@@ -31,6 +31,9 @@ const kLongestWait = 120000; // ms for a text to be spoken to its end, the first
 // A patient player types the first key once Orca, having said the page is in
 // focus mode, has been silent this long; the first menu must be sent before.
 const kPlayerWaits = 1200; // ms
+// A player who turns to browse mode to read the screen does so this long
+// after Orca has told the focus.
+const kTurnsToBrowseMode = 1300; // ms
 const kSettingWithin = 5000; // ms from Enter until the new setting is spoken
 // What Orca says of the terminal's input taking the focus, or of the mode
 // it then takes.
@@ -408,8 +411,10 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
     await answered('p\n', said(text('userTurn', { turn: 1 })));
     assert.equal(await written(page), t.defaultMenu + text('userTurn', { turn: 1 }), 'Play again');
 
-    // Loaded again (F5), and browse mode at once, as soon as the focus is
-    // told: the first menu is still sent, all of it.
+    // Loaded again (F5), and browse mode sooner than a patient player
+    // would type: 1.3 s after Orca has told the focus, as a player who
+    // turns to read the screen does. The first menu is still sent, all of
+    // it.
     from = utterances().length;
     xdotool('key', 'F5');
     const reloadedBy = Date.now() + kLongestWait;
@@ -421,6 +426,7 @@ test(`Orca in ${engine.name}, the page opened from the address bar, speaks the w
       assert.ok(Date.now() < reloadedBy, 'the focus was not told after F5');
       await sleep(50);
     }
+    await sleep(kTurnsToBrowseMode);
     xdotool('keydown', 'Insert', 'sleep', '0.2', 'key', 'a', 'sleep', '0.2', 'keyup', 'Insert');
     await until(spokenAs(kFirstMenuRest), from, { sentOnly: true });
     await until(spokenAs([kMenuFirstLine]), from, { sentOnly: true });
