@@ -73,10 +73,10 @@ export function licencesBeside(panel, text, backToTheGame, notLoaded) {
     }
     event.preventDefault();
     const stops = [...panel.querySelectorAll('button, [tabindex="0"]')];
+    // From outside them (the title), Tab goes to the first, Shift+Tab to the last.
     const at = stops.indexOf(document.activeElement);
-    const step = event.shiftKey ? -1 : 1;
-    const next = at === -1 ? (event.shiftKey ? stops.length - 1 : 0) : (at + step + stops.length) % stops.length;
-    stops[next].focus();
+    const from = at === -1 ? (event.shiftKey ? 0 : -1) : at;
+    stops[(from + (event.shiftKey ? -1 : 1) + stops.length) % stops.length].focus();
   });
   panel.addEventListener('cancel', (event) => {
     event.preventDefault();

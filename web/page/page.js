@@ -34,6 +34,9 @@ const kWidestTerminal = 80;
 // Spoken only: where the keys go now.
 const kNewGame = 'A new game.';
 const kBackToTheGame = 'Back to the game.';
+// How long a screen reader is given to hear of one change to the page
+// before the next (a focus moved, a part hidden or come back).
+const kFocusToldFirst = 100; // ms
 
 window.coins = coins;
 const { Terminal, FitAddon, openpty, whenPlayable } = await loadTheParts();
@@ -89,7 +92,6 @@ followTheLicencesLink();
 // takes the focus for moved without a word, and stays out of the mode in
 // which keys reach the terminal (Orca in Chromium did, told in that order
 // of both changes made at once).
-const kFocusToldFirst = 100; // ms
 playAgain.addEventListener('click', () => {
   terminal.focus();
   setTimeout(() => games.start(kNewGame), kFocusToldFirst);

@@ -79,9 +79,10 @@ export function whatToSay(text, menuHeard) {
 // each, and a page that has just loaded brings a flood of its own. So the
 // log is written once the rows have been still for kRowsStill, and not
 // before kSettlingTime after the load. Pieces that came in the meantime
-// (lines typed ahead) are written as one, in order. A game's first line is
-// the exception: it is written at once, on its own, so that the player
-// knows where the page is before the flood has passed; the rest follows.
+// (lines typed ahead) are written as one, in order. The first line of the
+// page's first game is the exception: it is written at once, on its own,
+// so that the player knows where the page is before the flood has passed;
+// the rest follows.
 const kRowsStill = 300; // ms
 const kSettlingTime = 1000; // ms
 
@@ -120,8 +121,9 @@ export function spokenLog(log, terminal) {
   // the player (a large output takes milliseconds to shape).
   const unheard = [];
   let menuHeard = null;
-  let firstLineSaid = false; // of the game in play
-  let lead = null; // the page's words before the game's first line
+  let firstLineApart = true; // whether the game's first line is yet to be said on its own
+  let firstLine = null; // that line, said, to be left out of the rest
+  let lead = null; // the page's words before the game's first menu
   let written = null; // the newest piece, its own text (without a piece said again) and when
   let cutShort = null; // a piece to say again
   let marked = false;
@@ -142,19 +144,17 @@ export function spokenLog(log, terminal) {
 
   // The game's first line, at once.
   const sayTheFirstLine = (pieces) => {
-    firstLineSaid = true;
+    firstLineApart = false;
     const [first] = spokenLines(new TextDecoder().decode(joined(pieces)));
     if (first !== undefined) {
-      append([lead, first].filter(Boolean).join('\n'));
-      lead = null;
+      append(first);
     }
-    return first;
+    return first ?? null;
   };
 
   // All that is unheard, as one paragraph. (Given a paragraph a line, a
   // screen reader says them in the order the browser reports them, which
   // is not always theirs.)
-  let firstLine = null;
   const write = () => {
     const said = [];
     for (const output of unheard.splice(0)) {
@@ -219,8 +219,8 @@ export function spokenLog(log, terminal) {
       if (pieces.length === 0) {
         return;
       }
-      if (!firstLineSaid) {
-        firstLine = sayTheFirstLine(pieces) ?? null;
+      if (firstLineApart) {
+        firstLine = sayTheFirstLine(pieces);
         written = { text: firstLine, at: Date.now() };
       }
       unheard.push(pieces);
@@ -250,7 +250,7 @@ export function spokenLog(log, terminal) {
       // row, a flood in which a paragraph written at once is lost (Orca in
       // Firefox lost it): the words and the first menu wait for the rows
       // to be still, as any answer does.
-      firstLineSaid = words !== null;
+      firstLineApart = words === null;
       firstLine = null;
       lead = words;
       written = null;
