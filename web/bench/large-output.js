@@ -11,8 +11,8 @@
 // the engine COINS_BROWSER names. A third figure parts the page's time from
 // the price of taking keys while it draws: the terminal alone given the
 // same bytes as the page gives them once the game has written them all,
-// cut as the page cuts them (endOfWrite), each write when the last is
-// parsed.
+// cut as the page cuts them (endOfWrite, each write's size from the time
+// the last took: nextAtOnce), each write when the last is parsed.
 //
 //   node bench/large-output.js [RUNS]     (after web/build; default 7)
 
@@ -22,7 +22,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { engine, launchBrowser, openGame, pasteInPage, written } from '../harness/play.js';
 import { serveDist } from '../harness/server.js';
-import { endOfWrite } from '../page/output.js';
+import { kLineFeed } from '../common/bytes.js';
+import { endOfWrite, kFirstAtOnce, kLeastAtOnce, kMostAtOnce, kParseMs, nextAtOnce } from '../page/output.js';
 
 const runs = Number(process.argv[2] ?? 7);
 const web = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
@@ -60,6 +61,36 @@ window.draw = (before, writes, rows) => new Promise((resolve) => {
     next(0);
   }));
 });
+// The same, the output cut as the page cuts it (page/output.js), each
+// write's size from the time the last took.
+const kLineFeed = ${kLineFeed};
+const [kFirstAtOnce, kLeastAtOnce, kMostAtOnce, kParseMs] = [${kFirstAtOnce}, ${kLeastAtOnce}, ${kMostAtOnce}, ${kParseMs}];
+${nextAtOnce}
+${endOfWrite}
+window.drawInWrites = (before, echo, answer, rows) => new Promise((resolve) => {
+  terminal.resize(80, rows);
+  const bytes = new TextEncoder().encode(answer);
+  terminal.write(before, () => requestAnimationFrame(() => {
+    const start = performance.now();
+    let atOnce = kFirstAtOnce;
+    let from = 0;
+    const next = () => {
+      const end = from + (endOfWrite(bytes.subarray(from), atOnce) || bytes.length - from);
+      const piece = bytes.subarray(from, end);
+      const began = performance.now();
+      from = end;
+      terminal.write(piece, () => {
+        atOnce = nextAtOnce(atOnce, piece.length, performance.now() - began);
+        if (from < bytes.length) {
+          next();
+        } else {
+          requestAnimationFrame(() => resolve(performance.now() - start));
+        }
+      });
+    };
+    terminal.write(echo, next);
+  }));
+});
 `,
 );
 
@@ -86,30 +117,19 @@ function timePage(page) {
   );
 }
 
-// The terminal alone, in a fresh page: the time it takes to draw the writes.
-async function timeAlone(browser, url, before, writes, rows) {
+// The terminal alone, in a fresh page: the time it takes to draw, by the
+// page's function of that name (draw or drawInWrites).
+async function timeAlone(browser, url, drawing, ...args) {
   const page = await browser.newPage();
   await page.setViewport(kViewport);
   await page.goto(url);
-  await page.waitForFunction(() => typeof window.draw === 'function');
-  const time = await page.evaluate((...args) => window.draw(...args), before, writes, rows);
+  await page.waitForFunction(() => typeof window.drawInWrites === 'function');
+  const time = await page.evaluate((name, ...rest) => window[name](...rest), drawing, ...args);
   await page.close();
   return time;
 }
 
 const crlf = (text) => text.replace(/\n/g, '\r\n');
-// The output in the page's writes: the echo, then the output cut as the
-// page cuts it (here a character is a byte: the output is ASCII).
-const inWrites = (echo, answer) => {
-  const bytes = new TextEncoder().encode(answer);
-  const writes = [echo];
-  for (let from = 0; from < bytes.length;) {
-    const end = from + (endOfWrite(bytes.subarray(from)) || bytes.length - from);
-    writes.push(answer.slice(from, end));
-    from = end;
-  }
-  return writes;
-};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const pageServer = await serveDist();
@@ -132,8 +152,8 @@ try {
     // What the page's terminal was given: the echoed line, its line end
     // the pty's CR LF, then the output as the game wrote it.
     const echo = crlf(`${line}\n`);
-    aloneTimes.push(await timeAlone(browser, aloneServer.url, crlf(menu), [`${echo}${answer}`], rows));
-    writesTimes.push(await timeAlone(browser, aloneServer.url, crlf(menu), inWrites(echo, answer), rows));
+    aloneTimes.push(await timeAlone(browser, aloneServer.url, 'draw', crlf(menu), [`${echo}${answer}`], rows));
+    writesTimes.push(await timeAlone(browser, aloneServer.url, 'drawInWrites', crlf(menu), echo, answer, rows));
   }
 } finally {
   await browser.close();

@@ -1,23 +1,20 @@
 // The game's standard streams in the page. Each write goes to the page's
-// streams whole; a read waits, without spinning, until the page has a line
-// for it, and gets at most that one line, as from a terminal. The page sets
-// Module.streams: write(fd, bytes) and read(capacity), the latter a promise
-// of at most capacity bytes, none at the end of input.
+// streams whole, as views of the game's memory, which the streams copy
+// before the game goes on; a read waits, without spinning, until the page
+// has a line for it, and gets at most that one line, as from a terminal.
+// The page sets Module.streams: write(fd, bytes) and read(capacity), the
+// latter a promise of at most capacity bytes, none at the end of input.
 mergeInto(LibraryManager.library, {
   fd_write: function (fd, iov, iovcnt, pnum) {
     var total = 0;
     for (var i = 0; i < iovcnt; i++) {
-      total += HEAPU32[(iov + i * 8 + 4) >> 2];
+      var base = HEAPU32[(iov + i * 8) >> 2];
+      var length = HEAPU32[(iov + i * 8 + 4) >> 2];
+      if (length > 0) {
+        Module['streams']['write'](fd, HEAPU8.subarray(base, base + length));
+      }
+      total += length;
     }
-    var bytes = new Uint8Array(total);
-    var at = 0;
-    for (var j = 0; j < iovcnt; j++) {
-      var base = HEAPU32[(iov + j * 8) >> 2];
-      var length = HEAPU32[(iov + j * 8 + 4) >> 2];
-      bytes.set(HEAPU8.subarray(base, base + length), at);
-      at += length;
-    }
-    Module['streams']['write'](fd, bytes);
     HEAPU32[pnum >> 2] = total;
     return 0;
   },

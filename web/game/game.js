@@ -7,7 +7,7 @@
 // those of common/messages.js.
 
 import createCoins from 'coins-glue';
-import { joined, takeLine } from '../common/bytes.js';
+import { takeLine } from '../common/bytes.js';
 import { kCode, kExited, kFailed, kLine, kPlay, kRead, kReady, kStarted, kWrite } from '../common/messages.js';
 
 // The read that waits, of the game in play.
@@ -45,12 +45,18 @@ const kStreamed = 4; // ms
 // the page and back for each of the game's reads, a kilobyte each.
 const kLineAtOnce = 1 << 20; // bytes
 
+// Room for what the game writes between two messages, to begin with.
+const kUnsentAtFirst = 64 << 10; // bytes
+
 function anInstance() {
   // The game's number, once it begins.
   let game = null;
   // An instance that could not be made, told once its game begins.
   let failedEarly = null;
-  let unsent = [];
+  // What the game wrote and is not yet sent, in one buffer that grows as
+  // it must: a line is copied into it once, with no array of its own.
+  let unsent = new Uint8Array(kUnsentAtFirst);
+  let unsentLength = 0;
   let unsentTo = null;
   // When the first of the bytes not yet sent was written.
   let unsentSince = 0;
@@ -58,12 +64,12 @@ function anInstance() {
   // line, as the reads of common/bytes.js take lines.
   const rest = [];
   const send = () => {
-    if (unsent.length === 0) {
+    if (unsentLength === 0) {
       return;
     }
-    const bytes = joined(unsent);
+    const bytes = unsent.slice(0, unsentLength);
     postMessage({ kind: kWrite, game, fd: unsentTo, bytes }, [bytes.buffer]);
-    unsent = [];
+    unsentLength = 0;
   };
   const failed = (error) => {
     if (game === null) {
@@ -74,15 +80,22 @@ function anInstance() {
     postMessage({ kind: kFailed, game, error: String(error) });
   };
   const streams = {
+    // bytes: a view of the game's memory, copied here before the game goes on
     write(fd, bytes) {
       if (fd !== unsentTo) {
         send();
         unsentTo = fd;
       }
-      if (unsent.length === 0) {
+      if (unsentLength === 0) {
         unsentSince = performance.now();
       }
-      unsent.push(bytes);
+      if (unsentLength + bytes.length > unsent.length) {
+        const larger = new Uint8Array(Math.max(2 * unsent.length, unsentLength + bytes.length));
+        larger.set(unsent.subarray(0, unsentLength));
+        unsent = larger;
+      }
+      unsent.set(bytes, unsentLength);
+      unsentLength += bytes.length;
       if (performance.now() - unsentSince >= kStreamed) {
         send();
       }

@@ -60,28 +60,39 @@ async function command(base, method, route, body) {
   return value;
 }
 
+// WebKitWebDriver on a free port, once it answers. A port found free can be
+// taken before the driver binds it (by a server of a test run beside this
+// one, which answers no WebDriver command): the driver is then started
+// again on another.
+async function startDriver() {
+  for (let launches = 1; ; launches++) {
+    const port = await freePort();
+    const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', 'WebKitWebDriver', `--port=${port}`], {
+      stdio: 'ignore',
+      detached: true,
+    });
+    const base = `http://127.0.0.1:${port}`;
+    for (let tries = 0; tries <= 100; tries++) {
+      try {
+        if ((await command(base, 'GET', '/status')).ready) {
+          return { driver, base };
+        }
+      } catch (error) {
+        if (tries === 100 && launches === 3) {
+          process.kill(-driver.pid);
+          throw new Error(`WebKitWebDriver did not answer on port ${port}: ${error.message}`, { cause: error });
+        }
+      }
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    process.kill(-driver.pid);
+  }
+}
+
 export async function launchWebKit() {
   // The browser's data, a folder for this launch alone (webkit_view.py).
   const data = mkdtempSync(path.join(tmpdir(), 'coins-webkit-data-'));
-  const port = await freePort();
-  const driver = spawn('xvfb-run', ['-a', '-s', '-screen 0 1920x1080x24', 'WebKitWebDriver', `--port=${port}`], {
-    stdio: 'ignore',
-    detached: true,
-  });
-  const base = `http://127.0.0.1:${port}`;
-  for (let tries = 0; ; tries++) {
-    try {
-      if ((await command(base, 'GET', '/status')).ready) {
-        break;
-      }
-    } catch (error) {
-      if (tries === 100) {
-        driver.kill();
-        throw new Error(`WebKitWebDriver did not answer on port ${port}: ${error.message}`, { cause: error });
-      }
-    }
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  const { driver, base } = await startDriver();
   const { sessionId } = await command(base, 'POST', '/session', {
     capabilities: {
       alwaysMatch: { 'webkitgtk:browserOptions': { binary: view, args: ['--automation', `--data=${data}`] } },

@@ -14,16 +14,34 @@
 import { joined, kLineFeed, wrappedAtSpaces } from '../common/bytes.js';
 import { holdWaiting, screenText } from './record.js';
 
-export const kMostAtOnce = 256 << 10; // bytes, about 60 ms of the terminal's work
+// A large output goes to the terminal in writes of about kParseMs of its
+// work each, at the speed it parsed the last large one: the echo of a key
+// typed meanwhile waits no longer than that, and each write's end costs a
+// frame, so the fewer the better. The first is kFirstAtOnce bytes, about
+// 20 ms of the terminal's work on a desktop; none is less than
+// kLeastAtOnce or more than kMostAtOnce.
+export const kParseMs = 80;
+export const kFirstAtOnce = 256 << 10; // bytes
+export const kLeastAtOnce = 64 << 10;
+export const kMostAtOnce = 1 << 20;
 
-// Where a write of bytes that hold more than kMostAtOnce ends: after the
-// last line end within them, or else after the first one past them (a
-// longer line whole); 0 if it need not be cut or has no line end to cut at.
-export function endOfWrite(bytes) {
-  if (bytes.length <= kMostAtOnce) {
+// The size of the next large write, after one of written bytes that took
+// ms from the write to its end; a small write tells too little to go by.
+export function nextAtOnce(atOnce, written, ms) {
+  if (written < kLeastAtOnce || !(ms > 0)) {
+    return atOnce;
+  }
+  return Math.min(kMostAtOnce, Math.max(kLeastAtOnce, Math.round((written / ms) * kParseMs)));
+}
+
+// Where a write of bytes that hold more than atOnce ends: after the last
+// line end within them, or else after the first one past them (a longer
+// line whole); 0 if it need not be cut or has no line end to cut at.
+export function endOfWrite(bytes, atOnce = kFirstAtOnce) {
+  if (bytes.length <= atOnce) {
     return 0;
   }
-  return bytes.lastIndexOf(kLineFeed, kMostAtOnce - 1) + 1 || bytes.indexOf(kLineFeed, kMostAtOnce) + 1;
+  return bytes.lastIndexOf(kLineFeed, atOnce - 1) + 1 || bytes.indexOf(kLineFeed, atOnce) + 1;
 }
 
 // The output of the terminal and the pty's master side, which echoes typed
@@ -48,6 +66,7 @@ export function terminalOutput(terminal, master) {
   // while an output is still being drawn (and no echo after it, which the
   // output would wait for), the column that output ends at.
   let endOfOutput = 0;
+  let atOnce = kFirstAtOnce;
   const write = (
     bytes,
     { from = outputUndrawn > 0 ? endOfOutput : terminal.buffer.active.cursorX, before = '', done = () => {} } = {},
@@ -58,7 +77,9 @@ export function terminalOutput(terminal, master) {
     if (before) {
       terminal.write(before);
     }
+    const start = performance.now();
     terminal.write(wrapped.bytes, () => {
+      atOnce = nextAtOnce(atOnce, wrapped.bytes.length, performance.now() - start);
       outputUndrawn -= 1;
       done();
       send();
@@ -67,7 +88,7 @@ export function terminalOutput(terminal, master) {
   };
 
   // One write at a time, all that has come since the last, or a large
-  // output's next kMostAtOnce bytes up to a line end (a longer line whole):
+  // output's next atOnce bytes up to a line end (a longer line whole):
   // the terminal parses a write whole before it draws or takes a key, and a
   // player's key waits no longer than that. Only the pieces that hold those
   // bytes are joined, not all that waits: a large output would be copied
@@ -78,11 +99,11 @@ export function terminalOutput(terminal, master) {
     }
     let size = 0;
     let pieces = 0;
-    while (pieces < unsent.length && size <= kMostAtOnce) {
+    while (pieces < unsent.length && size <= atOnce) {
       size += unsent[pieces++].length;
     }
     const first = joined(unsent.slice(0, pieces));
-    const cut = endOfWrite(first);
+    const cut = endOfWrite(first, atOnce);
     if (cut > 0) {
       unsent.splice(0, pieces);
       if (cut < first.length) {

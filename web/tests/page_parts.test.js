@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { joined, takeLine, wrappedAtSpaces } from '../common/bytes.js';
 import { keyTyped, kKeysAtOnce, namesNoCharacter, paced } from '../page/input.js';
-import { kMostAtOnce, terminalOutput } from '../page/output.js';
+import { kFirstAtOnce, kLeastAtOnce, kMostAtOnce, kParseMs, nextAtOnce, terminalOutput } from '../page/output.js';
 import { coins, freshRecord, kStdoutKept, recordStdout, screenText } from '../page/record.js';
 import { gameConsole, giveLine, newSession, stop, takeUnspoken } from '../page/session.js';
 import { kNotAKey, spokenLines, whatToSay } from '../page/speech.js';
@@ -38,7 +38,7 @@ function slowTerminal() {
 test('a large output goes to the terminal whole and in order, a write at a time, each at most so much up to a line end', async () => {
   assert.equal(textOf(joined([bytes('ab'), bytes(''), bytes('c\n')])), 'abc\n');
   const line = (n) => `${String(n).padStart(6, '0')} ${'-'.repeat(70)}\n`;
-  const lines = Array.from({ length: Math.ceil((3.5 * kMostAtOnce) / line(0).length) }, (_, n) => line(n));
+  const lines = Array.from({ length: Math.ceil((2.5 * kMostAtOnce) / line(0).length) }, (_, n) => line(n));
   const cases = {
     'as one piece': [lines.join('')],
     'a line to a piece': lines,
@@ -66,11 +66,36 @@ test('a large output goes to the terminal whole and in order, a write at a time,
     assert.ok(drawn, name);
     assert.ok(terminal.writes.join('') === pieces.join(''), `${name}: not all written, or not in order`);
     // each write but the last ends a line, and is no more than so much, or
-    // one line
+    // one line; the first large one no more than the first size
+    // one line; the first large one no more than the first size, and the
+    // later ones larger, this terminal parsing at once
+    const large = terminal.writes.find((written) => written.length > kLeastAtOnce);
+    assert.ok(large.length <= kFirstAtOnce || large.indexOf('\n') === large.length - 1, `${name}: ${large.length}`);
+    assert.ok(
+      terminal.writes.some((written) => written.length > 2 * kFirstAtOnce),
+      `${name}: no write grew`,
+    );
     for (const written of terminal.writes.slice(0, -1)) {
       const oneLine = written.indexOf('\n') === written.length - 1;
       assert.ok(written.endsWith('\n') && (written.length <= kMostAtOnce || oneLine), `${name}: ${written.length}`);
     }
+  }
+});
+
+// A terminal that parsed 1 MB in kParseMs * 2 ms is given half of it next.
+test("a large output's writes are as large as the terminal parses in so long, within bounds", () => {
+  const mb = 1 << 20;
+  const cases = [
+    // size now, bytes written, ms: size next
+    [kFirstAtOnce, mb, 2 * kParseMs, mb / 2],
+    [kFirstAtOnce, mb, 20000, kLeastAtOnce],
+    [kFirstAtOnce, 4 * mb, 1, kMostAtOnce],
+    // too little written, or no time taken, to go by
+    [kFirstAtOnce, kLeastAtOnce - 1, 1000, kFirstAtOnce],
+    [3 * kLeastAtOnce, mb, 0, 3 * kLeastAtOnce],
+  ];
+  for (const [atOnce, written, ms, next] of cases) {
+    assert.equal(nextAtOnce(atOnce, written, ms), next, `${atOnce}, ${written} bytes in ${ms} ms`);
   }
 });
 

@@ -1,6 +1,7 @@
 // The parts of xterm.js that the page's terminal leaves out (terminal.js),
 // each file by its name in xterm.js's sources with what stands in its
-// place. The page's bill of materials names them (.ci/sbom).
+// place, and the lines it changes. The page's bill of materials names them
+// (.ci/sbom).
 // Each is a part that does nothing here: the page sets no overview ruler
 // (drawn only when one is set), adds no decorations, registers no joined
 // characters (so no cell is ever one of joined characters), and registers
@@ -26,4 +27,31 @@ export const leftOut = {
   'browser/OscLinkProvider': `export class OscLinkProvider {
     provideLinks(y, callback) { callback(undefined); }
   }`,
+};
+
+// Lines of xterm.js the page's terminal does without, each file by its name
+// in xterm.js's sources with the text taken out (found once, or the build
+// stops) and what stands in its place. The page speaks the game's output
+// with a log of its own (page/speech.js) and keeps xterm.js's live region
+// silent, so the terminal no longer hands that region each character it
+// prints: on a large output, that cost as much as all the rest of its work.
+export const mended = {
+  'common/InputHandler': [
+    {
+      out: `      if (screenReaderMode) {
+        this._onA11yChar.fire(stringFromCodePoint(code));
+      }
+`,
+      in: '',
+    },
+  ],
+  'browser/AccessibilityManager': [
+    {
+      out: `    this.register(this._terminal.onA11yChar(char => this._handleChar(char)));
+    this.register(this._terminal.onLineFeed(() => this._handleChar('\\n')));
+    this.register(this._terminal.onA11yTab(spaceCount => this._handleTab(spaceCount)));
+`,
+      in: '',
+    },
+  ],
 };

@@ -12,7 +12,7 @@ import { build } from 'esbuild';
 import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { leftOut } from './left-out.js';
+import { leftOut, mended } from './left-out.js';
 
 const web = path.dirname(path.dirname(fileURLToPath(import.meta.url)));
 const xterm = path.join(web, 'node_modules/@xterm/xterm/src');
@@ -41,6 +41,20 @@ const xtermSources = {
       return name in leftOut ? { path: name, namespace: 'left-out' } : undefined;
     });
     builder.onLoad({ filter: /\.d\.ts$/ }, () => ({ loader: 'ts' }));
+    builder.onLoad({ filter: /\.ts$/ }, ({ path: file }) => {
+      const name = path.relative(xterm, file).replace(/\.ts$/, '');
+      if (!(name in mended)) {
+        return undefined;
+      }
+      let contents = readFileSync(file, 'utf8');
+      for (const change of mended[name]) {
+        if (contents.split(change.out).length !== 2) {
+          throw new Error(`${name}.ts no longer holds, once, the lines left-out.js takes out of it`);
+        }
+        contents = contents.replace(change.out, () => change.in);
+      }
+      return { contents, loader: 'ts' };
+    });
     builder.onLoad({ filter: /.*/, namespace: 'left-out' }, ({ path: name }) => ({
       contents: leftOut[name],
       loader: 'ts',
