@@ -185,14 +185,12 @@ export function spokenLog(log, terminal) {
     }
   };
 
-  // xterm.js adds each character it prints to its live region, and empties
-  // it only at a key: the echo of a long paste, which has no key, would grow
-  // it without end, its whole text copied and laid out again at each frame
-  // (a paste of 5 MB held the page for seconds). Its text stays empty.
+  // The log speaks for the terminal: xterm.js's own live region, which the
+  // page's build of it no longer feeds (tools/left-out.js), stays out of
+  // what a screen reader reads.
   const region = terminal.element.querySelector('.live-region');
   region.setAttribute('aria-live', 'off');
   region.setAttribute('aria-hidden', 'true');
-  Object.defineProperty(region, 'textContent', { get: () => '', set: () => {} });
 
   // The rows are read, not focused: xterm.js makes each focusable, so that
   // a screen reader that reads them moves the focus along, which at the top

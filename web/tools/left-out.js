@@ -33,8 +33,9 @@ export const leftOut = {
 // in xterm.js's sources with the text taken out (found once, or the build
 // stops) and what stands in its place. The page speaks the game's output
 // with a log of its own (page/speech.js) and keeps xterm.js's live region
-// silent, so the terminal no longer hands that region each character it
-// prints: on a large output, that cost as much as all the rest of its work.
+// silent, so the terminal no longer feeds that region: not each character
+// it prints, which on a large output cost as much as all the rest of its
+// work, nor each key typed, which it kept until the character came back.
 export const mended = {
   'common/InputHandler': [
     {
@@ -50,6 +51,8 @@ export const mended = {
       out: `    this.register(this._terminal.onA11yChar(char => this._handleChar(char)));
     this.register(this._terminal.onLineFeed(() => this._handleChar('\\n')));
     this.register(this._terminal.onA11yTab(spaceCount => this._handleTab(spaceCount)));
+    this.register(this._terminal.onKey(e => this._handleKey(e.key)));
+    this.register(this._terminal.onBlur(() => this._clearLiveRegion()));
 `,
       in: '',
     },
