@@ -13,12 +13,12 @@
 //
 //   node bench/first-menu.js [LOADS]     (after web/build; default 11 loads)
 
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { gzipSync } from 'node:zlib';
 import { engine, launchBrowser } from '../harness/play.js';
+import { gzipped, kib } from '../tools/transfer.js';
 import { pythonServer } from '../harness/server.js';
 import { kCode, kPlay, kRead, kReady, kWrite } from '../common/messages.js';
 
@@ -124,16 +124,13 @@ server.close();
 floorServer.close();
 rmSync(floor, { recursive: true, force: true });
 
-const transfer = new Map(
-  [...new Set(loaded)].map((name) => [name, gzipSync(readFileSync(path.join(dist, name)), { level: 9 }).length]),
-);
+const transfer = new Map([...new Set(loaded)].map((name) => [name, gzipped(path.join(dist, name))]));
 // Each load of the page against the floor's load after it, which the
 // machine's load of the moment touches alike: their median and quartiles.
 const ratios = times.map((time, i) => time / floorTimes[i]).sort((a, b) => a - b);
 const quartile = (sorted, q) => sorted[Math.floor((sorted.length - 1) * q)];
 times.sort((a, b) => a - b);
 const median = times[Math.floor(times.length / 2)];
-const kib = (bytes) => (bytes / 1024).toFixed(1);
 const total = [...transfer.values()].reduce((a, b) => a + b, 0);
 const game = (transfer.get('game.js') ?? 0) + (transfer.get('coins.wasm') ?? 0);
 console.log(

@@ -30,31 +30,25 @@ export const leftOut = {
 };
 
 // Lines of xterm.js the page's terminal does without, each file by its name
-// in xterm.js's sources with the text taken out (found once, or the build
-// stops) and what stands in its place. The page speaks the game's output
-// with a log of its own (page/speech.js) and keeps xterm.js's live region
-// silent, so the terminal no longer feeds that region: not each character
-// it prints, which on a large output cost as much as all the rest of its
-// work, nor each key typed, which it kept until the character came back.
+// in xterm.js's sources with the texts taken out of it (each found once,
+// or the build stops). The page speaks the game's output with a log of its
+// own (page/speech.js) and keeps xterm.js's live region silent, so the
+// terminal no longer feeds that region: not each character it prints,
+// which on a large output cost as much as all the rest of its work, nor
+// each key typed, which it kept until the character came back.
 export const mended = {
   'common/InputHandler': [
-    {
-      out: `      if (screenReaderMode) {
+    `      if (screenReaderMode) {
         this._onA11yChar.fire(stringFromCodePoint(code));
       }
 `,
-      in: '',
-    },
   ],
   'browser/AccessibilityManager': [
-    {
-      out: `    this.register(this._terminal.onA11yChar(char => this._handleChar(char)));
+    `    this.register(this._terminal.onA11yChar(char => this._handleChar(char)));
     this.register(this._terminal.onLineFeed(() => this._handleChar('\\n')));
     this.register(this._terminal.onA11yTab(spaceCount => this._handleTab(spaceCount)));
     this.register(this._terminal.onKey(e => this._handleKey(e.key)));
     this.register(this._terminal.onBlur(() => this._clearLiveRegion()));
 `,
-      in: '',
-    },
   ],
 };

@@ -47,11 +47,11 @@ const xtermSources = {
         return undefined;
       }
       let contents = readFileSync(file, 'utf8');
-      for (const change of mended[name]) {
-        if (contents.split(change.out).length !== 2) {
+      for (const lines of mended[name]) {
+        if (contents.split(lines).length !== 2) {
           throw new Error(`${name}.ts no longer holds, once, the lines left-out.js takes out of it`);
         }
-        contents = contents.replace(change.out, () => change.in);
+        contents = contents.replace(lines, '');
       }
       return { contents, loader: 'ts' };
     });

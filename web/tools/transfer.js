@@ -5,9 +5,9 @@
 // brotli -q 11 too, the touch icon among them (Firefox asks for it at
 // once). Left out: the large icon, which a browser asks for to install the
 // page; the licences, which only their link opens; and the offline copy's
-// worker and its list, asked for once the first menu is on screen. Any other file counts, a new one too. Exits 1 over
-// the budget. The page's tests hold each browser's own fetches to the
-// same list and budget.
+// worker and its list, asked for once the first menu is on screen. Any
+// other file counts, a new one too. Exits 1 over the budget. The page's
+// tests hold each browser's own fetches to the same list and budget.
 //
 //   node tools/transfer.js DIST
 
@@ -23,7 +23,7 @@ export const kBudget = 110 * 1024; // bytes, gzip -9
 // menu is on screen.
 const kLater = new Set(['icon-512.png', 'licences.js', 'licenses.html', 'licenses.txt', 'worker.js', 'build.json']);
 
-// A file as a server sends it, gzip -9.
+// The size of a file as a server sends it, gzip -9.
 export const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
 
 // The files of DIST a first visit asks for before the first menu, and what
@@ -36,9 +36,10 @@ export function firstVisit(dist) {
   let gzip = 0;
   let brotli = 0;
   for (const name of files) {
-    const bytes = readFileSync(path.join(dist, name));
+    const file = path.join(dist, name);
+    const bytes = readFileSync(file);
     raw += bytes.length;
-    gzip += gzipSync(bytes, { level: 9 }).length;
+    gzip += gzipped(file);
     brotli += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   }
   return { files, raw, gzip, brotli };
