@@ -38,6 +38,10 @@ const kBackToTheGame = 'Back to the game.';
 // before the next (a focus moved, a part hidden or come back).
 const kFocusToldFirst = 100; // ms
 
+// Set once the game could not be loaded or started: a copy that cannot be
+// kept is then not told, whose note says that the game plays.
+let notLoaded = false;
+
 window.coins = coins;
 const { Terminal, FitAddon, openpty, whenPlayable } = await loadTheParts();
 
@@ -192,6 +196,7 @@ function untilEvent(already, target, event) {
 // screen reader says it at once, in place of index.html's own note.
 function tellNotLoaded(error) {
   console.error(error);
+  notLoaded = true;
   document.getElementById('not-loaded')?.remove();
   // What early_notes.js told (a page opened from the disk) says more.
   const problem = document.getElementById('problem');
@@ -207,7 +212,8 @@ function tellNotLoaded(error) {
 // (tools/stamp.js), so that the browser takes the worker of each new build,
 // whatever dates a server gives. A worker that runs the page is told that
 // its menu is on screen, and checks that the copy of its build is whole; one
-// that can keep no copy says so, and the player is told.
+// that can keep no copy says so, and the player is told, unless the game
+// could not be loaded, which the player has been told instead.
 function keepACopy() {
   const build = document.documentElement.dataset.build ?? '';
   const { serviceWorker } = navigator;
@@ -215,7 +221,7 @@ function keepACopy() {
     return;
   }
   serviceWorker.addEventListener('message', ({ data }) => {
-    if (data?.kind === kNoCopy) {
+    if (data?.kind === kNoCopy && !notLoaded) {
       document.getElementById('problem').textContent = `${kNoCopyNote} (${data.error})`;
     }
   });

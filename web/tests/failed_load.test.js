@@ -86,6 +86,33 @@ for (const [what, way] of ways) {
   }
 }
 
+// A page whose game could not be loaded still begins its offline copy, which
+// finds the same wrong file: the player is still told that the game could
+// not be loaded, not that it plays.
+test("with coins.wasm a host's page in its place, the alert says so still once the offline copy has found it too", async () => {
+  const server = await serveDist();
+  server.fail('coins.wasm', 'wrong');
+  const page = await browser.newPage();
+  try {
+    await page.setViewport(phones.upright);
+    await engine.beginLoad(page, server.url);
+    const asked = (name) => server.requests.filter((request) => request.startsWith(`/${name}`)).length;
+    // The page's fetch of the file, then the copy's own, past every cache.
+    for (let waited = 0; asked('worker.js') === 0 || asked('coins.wasm') < 2; waited += 100) {
+      assert.ok(waited < kToldWithin, `the offline copy did not look at the files: ${server.requests.join(' ')}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    // Time for the copy's word to reach the page.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const seen = await told(page);
+    assert.equal(seen.alerts.length, 1, `alerts: ${JSON.stringify(seen.alerts)}`);
+    assert.match(seen.alerts[0], /^The game could not be loaded.*Check your connection, then reload the page\.$/);
+  } finally {
+    server.close();
+    await page.close();
+  }
+});
+
 test(
   'with scripts off, the page says that it needs JavaScript, and offers no keys to tap',
   { skip: leftOut('scriptsOff') },
