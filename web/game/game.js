@@ -29,6 +29,7 @@ self.onmessage = ({ data }) => {
     next = anInstance();
     begin(data.game);
   } else if (data.kind === kLine && waiting?.game === data.game) {
+    warmingKeys = Infinity;
     const { resolve } = waiting;
     waiting = null;
     resolve(data.line);
@@ -38,7 +39,10 @@ self.onmessage = ({ data }) => {
 // What a game writes between two reads goes to the page as one message, or
 // while it computes longer, one message for each kStreamed ms of it: a
 // message for each of the game's lines would cost the page a draw for each.
+// The first of an answer goes after kFirstStreamed ms, for the terminal to
+// begin on while the game writes the rest.
 const kStreamed = 4; // ms
+const kFirstStreamed = 1; // ms
 
 // A read asks the page for as much as this of a line, and the next reads
 // take the rest here: a pasted line of megabytes would otherwise cross to
@@ -58,8 +62,10 @@ function anInstance() {
   let unsent = new Uint8Array(kUnsentAtFirst);
   let unsentLength = 0;
   let unsentTo = null;
-  // When the first of the bytes not yet sent was written.
+  // When the first of the bytes not yet sent was written, and whether
+  // nothing has been sent since the game was handed its last line.
   let unsentSince = 0;
+  let firstOfAnswer = false;
   // What the game has not yet read of the line the page handed over: the
   // line, as the reads of common/bytes.js take lines.
   const rest = [];
@@ -96,12 +102,14 @@ function anInstance() {
       }
       unsent.set(bytes, unsentLength);
       unsentLength += bytes.length;
-      if (performance.now() - unsentSince >= kStreamed) {
+      if (performance.now() - unsentSince >= (firstOfAnswer ? kFirstStreamed : kStreamed)) {
+        firstOfAnswer = false;
         send();
       }
     },
     read(capacity) {
       send();
+      warmTheCode();
       if (rest.length > 0) {
         return Promise.resolve(takeLine(rest, capacity));
       }
@@ -109,6 +117,7 @@ function anInstance() {
         waiting = {
           game,
           resolve: (line) => {
+            firstOfAnswer = true;
             rest.push(line);
             resolve(takeLine(rest, capacity));
           },
@@ -117,13 +126,7 @@ function anInstance() {
       });
     },
   };
-  const instantiateWasm = (imports, receive) => {
-    code
-      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-      .catch(failed);
-    return {};
-  };
-  const instance = createCoins({ streams, instantiateWasm });
+  const instance = createCoins({ streams, instantiateWasm: instantiateWith(failed) });
   instance.catch(() => {});
   return {
     begin(number) {
@@ -144,6 +147,57 @@ function anInstance() {
         }, failed);
     },
   };
+}
+
+// The module's instantiateWasm: a new instance of the code, or failed(error).
+function instantiateWith(failed) {
+  return (imports, receive) => {
+    code
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch(failed);
+    return {};
+  };
+}
+
+// An engine runs fresh code slowly until it has compiled what runs most:
+// WebKit interprets it at first, and the first 10 ms of a large answer
+// wrote 4 KB, where the same code, once compiled, writes 300 KB. So once
+// the first game waits for its first line, an instance of the code that no
+// one plays answers lines of keys that are no command (each answered with
+// the menu), its output dropped, a line a task, each twice the last, from
+// kFirstWarmingKeys keys to kLastWarmingKeys: a line for the game in play
+// is taken between two, and it ends the warming.
+const kFirstWarmingKeys = 4;
+const kLastWarmingKeys = 256;
+let warmingBegun = false;
+let warmingKeys = kFirstWarmingKeys;
+
+function warmTheCode() {
+  if (warmingBegun) {
+    return;
+  }
+  warmingBegun = true;
+  const nextTask = new MessageChannel();
+  const tasks = [];
+  nextTask.port1.onmessage = () => tasks.shift()();
+  const streams = {
+    write() {},
+    read: () =>
+      new Promise((resolve) => {
+        tasks.push(() => {
+          const keys = warmingKeys <= kLastWarmingKeys ? warmingKeys : 0;
+          warmingKeys *= 2;
+          if (keys === 0) {
+            nextTask.port1.close();
+          }
+          resolve(new TextEncoder().encode(keys > 0 ? `${'x'.repeat(keys)}\n` : ''));
+        });
+        nextTask.port2.postMessage(null);
+      }),
+  };
+  createCoins({ streams, instantiateWasm: instantiateWith(() => {}) })
+    .then((module) => module.ccall('main', 'number', [], [], { async: true }))
+    .catch(() => {});
 }
 
 postMessage({ kind: kReady });
