@@ -161,12 +161,12 @@ function instantiateWith(failed) {
 
 // An engine runs fresh code slowly until it has compiled what runs most:
 // WebKit interprets it at first, and the first 10 ms of a large answer
-// wrote 4 KB, where the same code, once compiled, writes 300 KB. So once
-// the first game waits for its first line, an instance of the code that no
-// one plays answers lines of keys that are no command (each answered with
-// the menu), its output dropped, a line a task, each twice the last, from
-// kFirstWarmingKeys keys to kLastWarmingKeys: a line for the game in play
-// is taken between two, and it ends the warming.
+// wrote 4 KB, where the same code, once compiled, writes 300 KB in 2 ms.
+// So once the first game waits for its first line, an instance of the code
+// that no one plays answers lines of keys that are no command (each
+// answered with the menu), its output dropped, a line a task, each twice
+// the last, from kFirstWarmingKeys keys to kLastWarmingKeys: a line for the
+// game in play is taken between two, and it ends the warming.
 const kFirstWarmingKeys = 4;
 const kLastWarmingKeys = 256;
 let warmingBegun = false;
