@@ -177,21 +177,22 @@ function warmTheCode() {
     return;
   }
   warmingBegun = true;
+  // The warming's one read that waits, answered in a task of its own.
+  let answerRead = null;
   const nextTask = new MessageChannel();
-  const tasks = [];
-  nextTask.port1.onmessage = () => tasks.shift()();
+  nextTask.port1.onmessage = () => answerRead();
   const streams = {
     write() {},
     read: () =>
       new Promise((resolve) => {
-        tasks.push(() => {
+        answerRead = () => {
           const keys = warmingKeys <= kLastWarmingKeys ? warmingKeys : 0;
           warmingKeys *= 2;
           if (keys === 0) {
             nextTask.port1.close();
           }
           resolve(new TextEncoder().encode(keys > 0 ? `${'x'.repeat(keys)}\n` : ''));
-        });
+        };
         nextTask.port2.postMessage(null);
       }),
   };

@@ -66,7 +66,6 @@ test('a large output goes to the terminal whole and in order, a write at a time,
     assert.ok(drawn, name);
     assert.ok(terminal.writes.join('') === pieces.join(''), `${name}: not all written, or not in order`);
     // each write but the last ends a line, and is no more than so much, or
-    // one line; the first large one no more than the first size
     // one line; the first large one no more than the first size, and the
     // later ones larger, this terminal parsing at once
     const large = terminal.writes.find((written) => written.length > kLeastAtOnce);
