@@ -23,8 +23,9 @@ export const kBudget = 110 * 1024; // bytes, gzip -9
 // menu is on screen.
 const kLater = new Set(['icon-512.png', 'licences.js', 'licenses.html', 'licenses.txt', 'worker.js', 'build.json']);
 
-// The size of a file as a server sends it, gzip -9.
-export const gzipped = (file) => gzipSync(readFileSync(file), { level: 9 }).length;
+// The size of bytes, and of a file, as a server sends them, gzip -9.
+const gzipSize = (bytes) => gzipSync(bytes, { level: 9 }).length;
+export const gzipped = (file) => gzipSize(readFileSync(file));
 
 // The files of DIST a first visit asks for before the first menu, and what
 // they weigh: as they are, gzip -9 and brotli -q 11.
@@ -36,10 +37,9 @@ export function firstVisit(dist) {
   let gzip = 0;
   let brotli = 0;
   for (const name of files) {
-    const file = path.join(dist, name);
-    const bytes = readFileSync(file);
+    const bytes = readFileSync(path.join(dist, name));
     raw += bytes.length;
-    gzip += gzipped(file);
+    gzip += gzipSize(bytes);
     brotli += brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   }
   return { files, raw, gzip, brotli };
